@@ -1,0 +1,41 @@
+# Front door for the build: everything goes through CMake in build/.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all build play test bench asan fuzz clean deps
+
+all: build
+
+deps:
+	@sh tools/ensure-deps.sh
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+# A local visit of the door in the prepared door directory.
+play: build
+	cd $(BUILD)/door && ../bin/bramquiz bramwell.cfg LOCAL
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	sh bench/run.sh $(BUILD)
+
+# The same tests under AddressSanitizer and UBSan.
+asan: | deps
+	cmake -S . -B build-asan -DBRAMWELL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer targets for the readers of outside files (clang).
+fuzz: | deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DBRAMWELL_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
+	cmake --build build-fuzz -j $(JOBS)
+	sh fuzz/run.sh build-fuzz
+
+clean:
+	rm -rf $(BUILD) build-asan build-fuzz

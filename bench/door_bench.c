@@ -1,0 +1,528 @@
+/* The door's costs on the caller's line, side by side with the reference echo program.
+ *
+ *   door_bench BRAMQUIZ ECHO_REF DOOR_ASSETS_DIR [RUNS [IDLE_SECONDS]]
+ *
+ * The door runs in driver mode ("/FD", its standard input and output one end of a socket pair,
+ * in a session of its own: headless) in a fresh door directory with a DOOR.SYS; its ANSI request
+ * is answered at once. Measured:
+ *  - idle: CPU share of one core and wake-ups (context switches) per second while the door waits
+ *    in its pause and the reference in a blocking read, both over the same interval;
+ *  - key response: the door's answer to Backspace in the pause (BS, blank, BS after a typed
+ *    character) against the reference's echo of one byte, and Enter to the first goodbye byte;
+ *  - start-up: fork/exec to the first byte read on the caller's end;
+ *  - peak memory: ru_maxrss of the ended child (wait4).
+ * Nothing is asserted: the figures are printed with their goals. */
+#define _GNU_SOURCE
+#include <errno.h>
+#include <fcntl.h>
+#include <math.h> /* NAN and isnan only: no libm needed */
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#define MAX_RUNS 100
+#define KEY_SAMPLES 200
+#define RUN_TIMEOUT 15.0
+
+static const char* kPausePromptEnd = "> to Continue ";
+
+static double now_s(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
+}
+
+static void sleep_ms(long ms) {
+  struct timespec t = {ms / 1000, (ms % 1000) * 1000000L};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
+/* ---- the caller's end of a line ---- */
+
+struct conn {
+  pid_t pid;
+  int fd;
+  int eof;
+  size_t len;
+  char buf[1 << 16];
+};
+
+/* Reads once, waiting until `deadline`; returns the bytes read, 0 on time-out, -1 at the end. */
+static int conn_read(struct conn* c, double deadline) {
+  if (c->eof) return -1;
+  if (c->len == sizeof c->buf) c->len = 0; /* only fresh bytes matter from here on */
+  double left = deadline - now_s();
+  struct pollfd p = {c->fd, POLLIN, 0};
+  int ready = poll(&p, 1, left > 0 ? (int)(left * 1000.0) + 1 : 0);
+  if (ready <= 0) return 0;
+  ssize_t n = read(c->fd, c->buf + c->len, sizeof c->buf - c->len);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+  if (n <= 0) {
+    c->eof = 1;
+    return -1;
+  }
+  c->len += (size_t)n;
+  return (int)n;
+}
+
+/* Offset of `needle` at or after `from`, reading until `deadline`; -1 when it did not come. */
+static long conn_wait_for(struct conn* c, const char* needle, size_t from, double deadline) {
+  size_t nlen = strlen(needle);
+  for (;;) {
+    if (from <= c->len && c->len - from >= nlen) {
+      void* at = memmem(c->buf + from, c->len - from, needle, nlen);
+      if (at != NULL) return (long)((char*)at - c->buf);
+    }
+    if (now_s() >= deadline || conn_read(c, deadline) < 0) return -1;
+  }
+}
+
+static void conn_send(struct conn* c, const char* bytes, size_t count) {
+  while (count > 0) {
+    ssize_t n = send(c->fd, bytes, count, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    count -= (size_t)n;
+  }
+}
+
+/* Starts `argv` in `dir` on a socket pair; -1 when it could not be started. */
+static int conn_start(struct conn* c, char* const argv[], const char* dir) {
+  int pair[2];
+  c->len = 0;
+  c->eof = 0;
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return -1;
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    setsid();
+    if (dup2(pair[1], 0) < 0 || dup2(pair[1], 1) < 0 || null < 0 || dup2(null, 2) < 0 ||
+        (dir != NULL && chdir(dir) != 0)) {
+      _exit(126);
+    }
+    execv(argv[0], argv);
+    _exit(127);
+  }
+  close(pair[1]);
+  c->pid = pid;
+  c->fd = pair[0];
+  return 0;
+}
+
+/* Closes the caller's end and waits for the child; its peak memory in KB, -1 on a failure. */
+static long conn_finish(struct conn* c, double deadline, int* status_out) {
+  close(c->fd);
+  c->fd = -1;
+  int status = 0;
+  struct rusage usage;
+  for (;;) {
+    pid_t done = wait4(c->pid, &status, WNOHANG, &usage);
+    if (done == c->pid) break;
+    if (now_s() >= deadline) {
+      kill(c->pid, SIGKILL);
+      wait4(c->pid, &status, 0, &usage);
+      *status_out = -1;
+      return -1;
+    }
+    sleep_ms(5);
+  }
+  *status_out = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return usage.ru_maxrss;
+}
+
+/* ---- /proc figures ---- */
+
+/* CPU time used so far in seconds: se.sum_exec_runtime of /proc/PID/sched (microsecond
+ * precision) when the kernel has it, else utime + stime of /proc/PID/stat in clock ticks. */
+static double proc_cpu_seconds(pid_t pid, int* fine) {
+  char path[64], line[256];
+  snprintf(path, sizeof path, "/proc/%d/sched", (int)pid);
+  FILE* f = fopen(path, "r");
+  if (f != NULL) {
+    while (fgets(line, sizeof line, f) != NULL) {
+      if (strncmp(line, "se.sum_exec_runtime", 19) == 0) {
+        char* colon = strchr(line, ':');
+        fclose(f);
+        *fine = 1;
+        return colon != NULL ? atof(colon + 1) / 1000.0 : 0.0;
+      }
+    }
+    fclose(f);
+  }
+  *fine = 0;
+  snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
+  f = fopen(path, "r");
+  if (f == NULL) return 0.0;
+  char stat[1024];
+  size_t n = fread(stat, 1, sizeof stat - 1, f);
+  fclose(f);
+  stat[n] = '\0';
+  char* p = strrchr(stat, ')');
+  unsigned long utime = 0, stime = 0;
+  if (p != NULL) {
+    /* after ")": state, then fields 4 to 13, then utime (14) and stime (15) */
+    if (sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2) {
+      utime = stime = 0;
+    }
+  }
+  return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
+}
+
+static long proc_switches(pid_t pid) {
+  char path[64], line[256];
+  long total = 0, value = 0;
+  snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
+  FILE* f = fopen(path, "r");
+  if (f == NULL) return 0;
+  while (fgets(line, sizeof line, f) != NULL) {
+    if (sscanf(line, "voluntary_ctxt_switches: %ld", &value) == 1 ||
+        sscanf(line, "nonvoluntary_ctxt_switches: %ld", &value) == 1) {
+      total += value;
+    }
+  }
+  fclose(f);
+  return total;
+}
+
+/* ---- statistics ---- */
+
+static int compare_doubles(const void* a, const void* b) {
+  double x = *(const double*)a, y = *(const double*)b;
+  return (x > y) - (x < y);
+}
+
+static double percentile(double* v, int n, double p) {
+  if (n <= 0) return NAN;
+  qsort(v, (size_t)n, sizeof *v, compare_doubles);
+  double rank = p * n; /* the smallest sample at or above a share p of them */
+  int i = (int)rank;
+  if ((double)i < rank) ++i;
+  --i;
+  if (i < 0) i = 0;
+  if (i >= n) i = n - 1;
+  return v[i];
+}
+
+static double max_of(const double* v, int n) {
+  double m = NAN;
+  for (int i = 0; i < n; ++i) {
+    if (isnan(m) || v[i] > m) m = v[i];
+  }
+  return m;
+}
+
+/* ---- the door directory ---- */
+
+static const char* kDoorSys[] = {
+    "COM1:", "19200", "8", "1", "19200", "Y", "N", "N", "N", "BENCH CALLER",
+    "SPRINGFIELD, IL", "217-555-0101", "217-555-0102", "SECRET", "100", "42", "07/15/96", "3600",
+    "60", "GR", "23", "N", "1", "1", "12/31/99", "17", "Z", "5", "9", "0", "9999", "01/01/70",
+    "C:\\BBS\\MAIN", "C:\\BBS\\GEN", "Sysop Name", "BenchC", "00:00", "Y", "Y", "N", "7", "0",
+    "01/01/96", "10:15", "09:30", "999", "0", "100", "200", "A bench caller", "3", "4"};
+
+static int copy_file(const char* from, const char* to) {
+  FILE* in = fopen(from, "rb");
+  if (in == NULL) return -1;
+  FILE* out = fopen(to, "wb");
+  if (out == NULL) {
+    fclose(in);
+    return -1;
+  }
+  char block[4096];
+  size_t n;
+  while ((n = fread(block, 1, sizeof block, in)) > 0) fwrite(block, 1, n, out);
+  fclose(in);
+  return fclose(out);
+}
+
+static char door_dir[256];
+
+/* Writes a fresh DOOR.SYS (the door rewrites it at the end of every visit). */
+static int write_door_sys(void) {
+  char path[320];
+  snprintf(path, sizeof path, "%s/DOOR.SYS", door_dir);
+  FILE* f = fopen(path, "w");
+  if (f == NULL) return -1;
+  for (size_t i = 0; i < sizeof kDoorSys / sizeof kDoorSys[0]; ++i) fprintf(f, "%s\n", kDoorSys[i]);
+  return fclose(f);
+}
+
+static int make_door_dir(const char* assets) {
+  const char* tmp = getenv("TMPDIR");
+  char from[4200], to[320];
+  snprintf(door_dir, sizeof door_dir, "%s/lintel-bench-XXXXXX", tmp != NULL ? tmp : "/tmp");
+  if (mkdtemp(door_dir) == NULL) return -1;
+  snprintf(from, sizeof from, "%s/open.ans", assets);
+  snprintf(to, sizeof to, "%s/open.ans", door_dir);
+  if (copy_file(from, to) != 0) return -1;
+  snprintf(to, sizeof to, "%s/bramwell.cfg", door_dir);
+  FILE* f = fopen(to, "w");
+  if (f == NULL) return -1;
+  fprintf(f, "%s/DOOR.SYS\r\nBench BBS\r\nSysop\r\nName\r\n20\r\n", door_dir);
+  if (fclose(f) != 0) return -1;
+  return write_door_sys();
+}
+
+static void remove_door_dir(void) {
+  const char* names[] = {"open.ans", "bramwell.cfg", "DOOR.SYS", "LINTEL.ERR"};
+  char path[320];
+  for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
+    snprintf(path, sizeof path, "%s/%s", door_dir, names[i]);
+    unlink(path);
+  }
+  rmdir(door_dir);
+}
+
+/* ---- one visit of the door ---- */
+
+struct door_run {
+  double startup;   /* seconds to the first byte */
+  double enter;     /* seconds from Enter in the pause to the first byte after it */
+  long rss_kb;
+  int ok;
+};
+
+/* Starts the door and brings it to its pause; returns 0 there. */
+static int door_to_pause(struct conn* c, char* const argv[], struct door_run* r) {
+  if (write_door_sys() != 0) return -1;
+  double start = now_s();
+  double deadline = start + RUN_TIMEOUT;
+  if (conn_start(c, argv, door_dir) != 0) return -1;
+  if (conn_read(c, deadline) <= 0) return -1;
+  r->startup = now_s() - start;
+  if (conn_wait_for(c, "\x1b[6n", 0, deadline) < 0) return -1;
+  conn_send(c, "\x1b[1;1R", 6);
+  if (conn_wait_for(c, kPausePromptEnd, 0, deadline) < 0) return -1;
+  return 0;
+}
+
+/* Enter in the pause, the goodbye, the end. */
+static void door_from_pause(struct conn* c, struct door_run* r) {
+  double deadline = now_s() + RUN_TIMEOUT;
+  size_t mark = c->len;
+  double sent = now_s();
+  conn_send(c, "\r", 1);
+  while (c->len == mark && conn_read(c, deadline) >= 0 && now_s() < deadline) {
+  }
+  if (c->len > mark) r->enter = now_s() - sent;
+  while (conn_read(c, deadline) >= 0 && now_s() < deadline) {
+  }
+  int status = 0;
+  r->rss_kb = conn_finish(c, deadline, &status);
+  r->ok = c->len > mark && status == 0;
+}
+
+/* Backspace after a typed character in the pause: the time until BS, blank, BS comes back. */
+static int door_key_samples(struct conn* c, double* samples, int count) {
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    conn_send(c, "x", 1);
+    sleep_ms(1);
+    size_t mark = c->len;
+    double sent = now_s();
+    conn_send(c, "\b", 1);
+    if (conn_wait_for(c, "\b \b", mark, sent + 1.0) < 0) break;
+    samples[n++] = now_s() - sent;
+  }
+  return n;
+}
+
+static int ref_key_samples(struct conn* c, double* samples, int count) {
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    size_t mark = c->len;
+    double sent = now_s();
+    conn_send(c, "a", 1);
+    if (conn_wait_for(c, "a", mark, sent + 1.0) < 0) break;
+    samples[n++] = now_s() - sent;
+  }
+  return n;
+}
+
+/* ---- the report ---- */
+
+static void row(const char* metric, const char* door, const char* ref, const char* goal,
+                const char* verdict) {
+  printf("%-30s %14s %14s   %-32s %s\n", metric, door, ref, goal, verdict);
+}
+
+static const char* fmt(char* out, double value, const char* unit, int decimals) {
+  if (isnan(value)) {
+    strcpy(out, "n/a");
+  } else {
+    sprintf(out, "%.*f %s", decimals, value, unit);
+  }
+  return out;
+}
+
+static const char* verdict(double value, double limit) {
+  if (isnan(value)) return "";
+  return value < limit ? "ok" : "MISSED";
+}
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    fprintf(stderr, "usage: %s BRAMQUIZ ECHO_REF DOOR_ASSETS_DIR [RUNS [IDLE_SECONDS]]\n", argv[0]);
+    return 2;
+  }
+  int runs = argc > 4 ? atoi(argv[4]) : 20;
+  int idle_seconds = argc > 5 ? atoi(argv[5]) : 10;
+  if (runs < 1) runs = 1;
+  if (runs > MAX_RUNS) runs = MAX_RUNS;
+  if (idle_seconds < 1) idle_seconds = 1;
+  signal(SIGPIPE, SIG_IGN);
+
+  /* The door starts in its own directory: the programs are named by absolute paths. */
+  static char door_path[4096], ref_path[4096], assets_path[4096];
+  if (realpath(argv[1], door_path) == NULL || realpath(argv[2], ref_path) == NULL ||
+      realpath(argv[3], assets_path) == NULL) {
+    fprintf(stderr, "door_bench: %s, %s or %s not found\n", argv[1], argv[2], argv[3]);
+    return 1;
+  }
+  char* door_argv[] = {door_path, (char*)"bramwell.cfg", (char*)"/FD", NULL};
+  char* ref_argv[] = {ref_path, NULL};
+  if (make_door_dir(assets_path) != 0) {
+    fprintf(stderr, "door_bench: cannot prepare a door directory from %s\n", argv[3]);
+    return 1;
+  }
+
+  static struct conn door, ref;
+  static double door_keys[KEY_SAMPLES], ref_keys[KEY_SAMPLES];
+  static double door_start[MAX_RUNS], ref_start[MAX_RUNS], enter[MAX_RUNS];
+  static double door_rss[MAX_RUNS], ref_rss[MAX_RUNS];
+  int n_door_start = 0, n_ref_start = 0, n_enter = 0, n_door_rss = 0, n_ref_rss = 0;
+  int n_door_keys = 0, n_ref_keys = 0;
+  double door_cpu = NAN, ref_cpu = NAN, door_wakeups = NAN, ref_wakeups = NAN;
+  int fine_cpu = 0;
+  int door_failures = 0;
+
+  /* Idle and key response: one door in its pause and one reference, side by side. */
+  printf("idle: %d s of the door in its pause and the reference in a blocking read...\n",
+         idle_seconds);
+  fflush(stdout);
+  struct door_run first = {NAN, NAN, -1, 0};
+  int door_up = door_to_pause(&door, door_argv, &first) == 0;
+  int ref_up = conn_start(&ref, ref_argv, NULL) == 0 && conn_read(&ref, now_s() + 5.0) > 0;
+  if (door_up || ref_up) {
+    int fine_door = 0, fine_ref = 0;
+    sleep_ms(200); /* let both settle into their waits */
+    double t0 = now_s();
+    double door_cpu0 = door_up ? proc_cpu_seconds(door.pid, &fine_door) : 0;
+    double ref_cpu0 = ref_up ? proc_cpu_seconds(ref.pid, &fine_ref) : 0;
+    long door_sw0 = door_up ? proc_switches(door.pid) : 0;
+    long ref_sw0 = ref_up ? proc_switches(ref.pid) : 0;
+    sleep_ms(idle_seconds * 1000L);
+    double t1 = now_s();
+    if (door_up) {
+      door_cpu = 100.0 * (proc_cpu_seconds(door.pid, &fine_door) - door_cpu0) / (t1 - t0);
+      door_wakeups = (double)(proc_switches(door.pid) - door_sw0) / (t1 - t0);
+    }
+    if (ref_up) {
+      ref_cpu = 100.0 * (proc_cpu_seconds(ref.pid, &fine_ref) - ref_cpu0) / (t1 - t0);
+      ref_wakeups = (double)(proc_switches(ref.pid) - ref_sw0) / (t1 - t0);
+    }
+    fine_cpu = fine_door || fine_ref;
+  }
+  if (door_up) n_door_keys = door_key_samples(&door, door_keys, KEY_SAMPLES);
+  if (ref_up) n_ref_keys = ref_key_samples(&ref, ref_keys, KEY_SAMPLES);
+  if (door_up) {
+    door_from_pause(&door, &first);
+    if (!first.ok) ++door_failures;
+  } else {
+    ++door_failures;
+    if (door.pid > 0) {
+      int status;
+      conn_finish(&door, now_s() + 2.0, &status);
+    }
+  }
+  if (ref_up) {
+    int status;
+    long rss = conn_finish(&ref, now_s() + 5.0, &status);
+    if (rss > 0) ref_rss[n_ref_rss++] = (double)rss;
+  }
+
+  /* Start-up, Enter and memory: one visit per run. */
+  printf("start-up: %d visits of the door and %d starts of the reference...\n", runs, runs);
+  fflush(stdout);
+  for (int i = 0; i < runs; ++i) {
+    struct door_run r = {NAN, NAN, -1, 0};
+    memset(&door, 0, sizeof door);
+    if (door_to_pause(&door, door_argv, &r) == 0) {
+      door_from_pause(&door, &r);
+    } else if (door.pid > 0) {
+      int status;
+      conn_finish(&door, now_s() + 2.0, &status);
+    }
+    if (!r.ok) {
+      ++door_failures;
+      if (door_failures > 3 && n_door_start == 0) break; /* the door does not run at all */
+      continue;
+    }
+    door_start[n_door_start++] = r.startup;
+    enter[n_enter++] = r.enter;
+    if (r.rss_kb > 0) door_rss[n_door_rss++] = (double)r.rss_kb;
+  }
+  if (first.ok) {
+    enter[n_enter++] = first.enter;
+    if (first.rss_kb > 0) door_rss[n_door_rss++] = (double)first.rss_kb;
+  }
+  for (int i = 0; i < runs; ++i) {
+    memset(&ref, 0, sizeof ref);
+    double start = now_s();
+    if (conn_start(&ref, ref_argv, NULL) != 0 || conn_read(&ref, start + 5.0) <= 0) continue;
+    ref_start[n_ref_start++] = now_s() - start;
+    int status;
+    long rss = conn_finish(&ref, now_s() + 5.0, &status);
+    if (rss > 0) ref_rss[n_ref_rss++] = (double)rss;
+  }
+  remove_door_dir();
+
+  /* The table. */
+  char a[32], b[32], g[64];
+  double dk50 = percentile(door_keys, n_door_keys, 0.5) * 1e3;
+  double dk99 = percentile(door_keys, n_door_keys, 0.99) * 1e3;
+  double rk50 = percentile(ref_keys, n_ref_keys, 0.5) * 1e3;
+  double rk99 = percentile(ref_keys, n_ref_keys, 0.99) * 1e3;
+  double ds50 = percentile(door_start, n_door_start, 0.5) * 1e3;
+  double rs50 = percentile(ref_start, n_ref_start, 0.5) * 1e3;
+  double en50 = percentile(enter, n_enter, 0.5) * 1e3;
+  double en99 = percentile(enter, n_enter, 0.99) * 1e3;
+  double drss = max_of(door_rss, n_door_rss) / 1024.0;
+  double rrss = max_of(ref_rss, n_ref_rss) / 1024.0;
+
+  printf("\n");
+  row("metric", "door", "reference", "goal", "");
+  row("------", "----", "---------", "----", "");
+  row(fine_cpu ? "idle CPU (one core)" : "idle CPU (one core, 10ms ticks)",
+      fmt(a, door_cpu, "%", 4), fmt(b, ref_cpu, "%", 4), "< 0.1 %", verdict(door_cpu, 0.1));
+  row("idle wake-ups", fmt(a, door_wakeups, "/s", 2), fmt(b, ref_wakeups, "/s", 2), "a few /s (< 5)",
+      verdict(door_wakeups, 5.0));
+  snprintf(g, sizeof g, "door - ref <= 0.2 ms (%+.3f)", dk50 - rk50);
+  row("key response, median", fmt(a, dk50, "ms", 3), fmt(b, rk50, "ms", 3), isnan(dk50) ? "<= 0.2 ms over ref" : g,
+      verdict(dk50 - rk50, 0.2 + 1e-9));
+  snprintf(g, sizeof g, "door - ref <= 0.2 ms (%+.3f)", dk99 - rk99);
+  row("key response, p99", fmt(a, dk99, "ms", 3), fmt(b, rk99, "ms", 3), isnan(dk99) ? "<= 0.2 ms over ref" : g,
+      verdict(dk99 - rk99, 0.2 + 1e-9));
+  row("Enter to goodbye, median", fmt(a, en50, "ms", 3), "", "(one per visit)", "");
+  row("Enter to goodbye, p99", fmt(a, en99, "ms", 3), "", "", "");
+  snprintf(g, sizeof g, "< 1.5x ref (%.2fx)", ds50 / rs50);
+  row("start-up to first byte, median", fmt(a, ds50, "ms", 3), fmt(b, rs50, "ms", 3),
+      isnan(ds50) ? "< 1.5x ref" : g, verdict(ds50 / rs50, 1.5));
+  row("peak memory (ru_maxrss)", fmt(a, drss, "MB", 2), fmt(b, rrss, "MB", 2), "< 4 MB",
+      verdict(drss, 4.0));
+  printf("\nsamples: key response %d door / %d reference; start-up %d door / %d reference;"
+         " door visits that failed: %d\n",
+         n_door_keys, n_ref_keys, n_door_start, n_ref_start, door_failures);
+  return 0;
+}

@@ -1,0 +1,231 @@
+#include "door/display.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/testing/door_fixture.h"
+
+namespace lintel {
+namespace {
+
+const std::string E = "\x1b";
+const std::string kReset = E + "[0m";
+
+class DisplayTest : public DoorTest {
+ protected:
+  DisplayTest() { RemoteAnsiCaller(); }
+};
+
+// The caller's kind of terminal.
+enum class Term { kAnsiColour, kAnsiMono, kPlain };
+
+struct DisplayCase {
+  const char* name;
+  Term term;
+  std::string text;
+  int fg, bg, blink, row, col, newline, centre, textcase, markup;
+  std::string sent;
+  int row_after, col_after;
+};
+
+TEST_F(DisplayTest, SendsExactBytesAndTracksTheCursor) {
+  const std::string right = "}That's} Right!";
+  const std::string sorry = "}***} Sorry, you're out of questions for today! }***}";
+  const std::string press = " Press <%}ENTER}> to Continue ";
+  const DisplayCase cases[] = {
+      {"pair to an ANSI colour caller", Term::kAnsiColour, right, 12, 0, 0, 14, 55, 1, 0, 0, 1,
+       E + "[14;55f" + E + "[1;31;40m" + kReset + E + "[1;37;40mThat's" + kReset + E +
+           "[1;31;40m Right!" + kReset + "\r\n",
+       15, 1},
+      {"pair without the new line", Term::kAnsiColour, right, 12, 0, 0, 14, 55, 0, 0, 0, 1,
+       E + "[14;55f" + E + "[1;31;40m" + kReset + E + "[1;37;40mThat's" + kReset + E +
+           "[1;31;40m Right!" + kReset,
+       14, 68},
+      {"pair to a caller without ANSI", Term::kPlain, right, 12, 0, 0, 14, 55, 1, 0, 0, 1,
+       "That's Right!\r\n", 15, 1},
+      {"pair to an ANSI caller without colour", Term::kAnsiMono, right, 12, 0, 0, 14, 55, 1, 0, 0,
+       1, E + "[14;55fThat's Right!" + kReset + "\r\n", 15, 1},
+      {"blinking pair", Term::kAnsiColour, press, 14, 0, 0, 23, 1, 0, 0, 0, 1,
+       E + "[23;1f" + E + "[1;33;40m Press <" + kReset + E + "[1;37;40m" + E + "[5;37;40mENTER" +
+           kReset + E + "[1;33;40m> to Continue " + kReset,
+       23, 28},
+      {"plain copy of the blinking pair", Term::kAnsiMono, press, 14, 0, 0, 23, 1, 0, 0, 0, 1,
+       E + "[23;1f Press <ENTER> to Continue " + kReset, 23, 28},
+      {"bright text blinking", Term::kAnsiColour, "Hi", 14, 1, 1, 2, 3, 0, 0, 0, 1,
+       E + "[2;3f" + E + "[1;33;44m" + E + "[5;33;44mHi" + kReset, 2, 5},
+      {"dim text blinking", Term::kAnsiColour, "Hi", 6, 0, 1, 2, 3, 0, 0, 0, 1,
+       E + "[2;3f" + E + "[5;33;40mHi" + kReset, 2, 5},
+      {"blinking call around a pair", Term::kAnsiColour, "a~b~c", 6, 0, 1, 1, 1, 0, 0, 0, 1,
+       E + "[1;1f" + E + "[5;33;40ma" + kReset + E + "[1;34;40mb" + kReset + E + "[5;33;40mc" +
+           kReset,
+       1, 4},
+      {"dim prefix", Term::kAnsiColour, "x*}dim}y", 2, 0, 0, 1, 1, 0, 0, 0, 1,
+       E + "[1;1f" + E + "[0;32;40mx" + kReset + E + "[0;37;40mdim" + kReset + E + "[0;32;40my" +
+           kReset,
+       1, 6},
+      {"dim and blinking prefixes", Term::kAnsiColour, "%*{a{*%^b^", 2, 0, 0, 1, 1, 0, 0, 0, 1,
+       E + "[1;1f" + E + "[0;32;40m" + kReset + E + "[5;33;40ma" + kReset + E + "[0;32;40m" +
+           kReset + E + "[5;31;40mb" + kReset + E + "[0;32;40m" + kReset,
+       1, 3},
+      {"doubled prefix character dims only", Term::kAnsiColour, "**}x}", 2, 0, 0, 1, 1, 0, 0, 0, 1,
+       E + "[1;1f" + E + "[0;32;40m*" + kReset + E + "[0;37;40mx" + kReset + E + "[0;32;40m" +
+           kReset,
+       1, 3},
+      {"stars before a closing character", Term::kAnsiColour, sorry, 10, 0, 0, 5, 0, 0, 1, 0, 1,
+       E + "[5;16f" + E + "[1;32;40m" + kReset + E + "[1;37;40m***" + kReset + E +
+           "[1;32;40m Sorry, you're out of questions for today! " + kReset + E + "[1;37;40m***" +
+           kReset + E + "[1;32;40m" + kReset,
+       5, 63},
+      {"plain copy of the stars", Term::kAnsiMono, sorry, 10, 0, 0, 5, 0, 0, 1, 0, 1,
+       E + "[5;16f** Sorry, you're out of questions for today! **" + kReset, 5, 63},
+      {"inner pair ends in the call's colour", Term::kAnsiColour, "}a{b{c}d", 2, 1, 0, 1, 1, 0, 0,
+       0, 1,
+       E + "[1;1f" + E + "[0;32;44m" + kReset + E + "[1;37;44ma" + kReset + E + "[1;33;44mb" +
+           kReset + E + "[0;32;44mc" + kReset + E + "[0;32;44md" + kReset,
+       1, 5},
+      {"single markup character", Term::kAnsiColour, "a}b", 7, 0, 0, 1, 1, 0, 0, 0, 1,
+       E + "[1;1f" + E + "[0;37;40ma}b" + kReset, 1, 4},
+      {"single markup character, plain", Term::kPlain, "a}b", 7, 0, 0, 1, 1, 0, 0, 0, 1, "a}b", 1,
+       4},
+      {"markup not interpreted", Term::kAnsiColour, "}x}", 7, 0, 0, 1, 1, 0, 0, 0, 0,
+       E + "[1;1f" + E + "[0;37;40m}x}" + kReset, 1, 4},
+      {"upper case", Term::kPlain, "Abc~d~", 7, 0, 0, 1, 1, 0, 0, 1, 1, "ABCD", 1, 5},
+      {"lower case", Term::kPlain, "AbC", 7, 0, 0, 1, 1, 0, 0, -1, 1, "abc", 1, 4},
+      {"row beyond the screen", Term::kAnsiMono, "x", 7, 0, 0, 30, 90, 0, 0, 0, 1,
+       E + "[23;80fx" + kReset, 23, 80},
+      {"negative row and column", Term::kAnsiMono, "x", 7, 0, 0, -4, -9, 0, 0, 0, 1,
+       E + "[1;1fx" + kReset, 1, 2},
+      {"column advance stops at 80", Term::kAnsiMono, "abcd", 7, 0, 0, 3, 79, 0, 0, 0, 1,
+       E + "[3;79fabcd" + kReset, 3, 80},
+      {"81 characters keep their column", Term::kAnsiMono, std::string(81, 'x'), 7, 0, 0, 3, 5, 0,
+       1, 0, 1, E + "[3;5f" + std::string(81, 'x') + kReset, 3, 80},
+      {"80 characters centre in column 1", Term::kAnsiMono, std::string(80, 'x'), 7, 0, 0, 3, 5, 0,
+       1, 0, 1, E + "[3;1f" + std::string(80, 'x') + kReset, 3, 80},
+      {"79 characters centre in column 1", Term::kAnsiMono, std::string(79, 'x'), 7, 0, 0, 3, 5, 0,
+       1, 0, 1, E + "[3;1f" + std::string(79, 'x') + kReset, 3, 80},
+      {"centre counts the plain copy", Term::kAnsiMono, "}ab}", 7, 0, 0, 3, 5, 0, 1, 0, 1,
+       E + "[3;39fab" + kReset, 3, 41},
+      {"centre 2 is no centring", Term::kAnsiMono, "ab", 7, 0, 0, 3, 5, 0, 2, 0, 1,
+       E + "[3;5fab" + kReset, 3, 7},
+  };
+  for (const DisplayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    door.caller.AnsiMode = c.term == Term::kPlain ? 0 : -1;
+    door.caller.ColorMode = c.term == Term::kAnsiColour ? -1 : 0;
+    door.st.CurRow = 1;
+    door.st.CurCol = 1;
+    line.sent.clear();
+    Display(door, c.text, c.fg, c.bg, c.blink, 0, c.row, c.col, c.newline, c.centre, c.textcase,
+            c.markup);
+    EXPECT_EQ(Visible(TakeSent()), Visible(c.sent));
+    EXPECT_EQ(door.st.CurRow, c.row_after);
+    EXPECT_EQ(door.st.CurCol, c.col_after);
+  }
+}
+
+TEST_F(DisplayTest, RowAndColumnZeroContinueAtTheTrackedCursor) {
+  door.caller.ColorMode = 0;
+  Display(door, "abc", 7, 0, 0, 0, 7, 12, 0, 0, 0, 1);
+  Display(door, "de", 7, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  Display(door, "f", 7, 0, 0, 0, 9, 0, 0, 0, 0, 1);
+  EXPECT_EQ(Visible(TakeSent()),
+            Visible(E + "[7;12fabc" + kReset + E + "[7;15fde" + kReset + E + "[9;17ff" + kReset));
+  EXPECT_EQ(door.st.CurCol, 18);
+}
+
+TEST_F(DisplayTest, ColourFragmentsFallBackOutsideTheirRange) {
+  EXPECT_EQ(AnsiColor(door, 0, 0), E + "[0;30;40m");
+  EXPECT_EQ(AnsiColor(door, 8, 7), E + "[1;30;47m");
+  EXPECT_EQ(AnsiColor(door, 16, 8), E + "[1;37;40m");
+  EXPECT_EQ(AnsiColor(door, -1, -1), E + "[1;37;40m");
+  door.caller.ColorMode = 0;
+  EXPECT_EQ(AnsiColor(door, 4, 2), E + "[1;37;40m");
+  EXPECT_EQ(BlinkSequence(AnsiColor(door, 4, 2), 4), E + "[5;37;40m");
+}
+
+TEST_F(DisplayTest, StripCodesRemovesPrefixesWithTheirMarkupCharacter) {
+  struct {
+    std::string in, out;
+  } cases[] = {
+      {" Press <%}ENTER}> to Continue ", " Press <ENTER}> to Continue "},
+      {"}***} x }***}", "}** x }**"},
+      {"%*{a{ *%{b{", "a{ b{"},
+      {"*%", "*%"},
+      {"a*b%", "a*b%"},
+      {"%%}x", "%x"},
+      {"**}}", "*}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    std::string text = c.in;
+    StripCodes(text);
+    EXPECT_EQ(text, c.out);
+  }
+}
+
+TEST_F(DisplayTest, MarkupOffShowsThePairsOnceAndIsCleared) {
+  door.st.MarkupOff = -1;
+  Display(door, "%}ENTER}", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+  EXPECT_EQ(Visible(TakeSent()), Visible(E + "[1;1f" + E + "[0;37;40m%}ENTER}" + kReset));
+  EXPECT_EQ(door.st.MarkupOff, 0);
+  EXPECT_EQ(door.st.CurCol, 7);  // the plain copy "ENTER}" still lost its prefix
+  Display(door, "%}ENTER}", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+  EXPECT_NE(TakeSent().find(E + "[5;37;40mENTER"), std::string::npos);
+}
+
+TEST_F(DisplayTest, BeepGoesToTheCallerInTheSameSendOnly) {
+  door.caller.ColorMode = 0;
+  const std::string before = screen.Dump();
+  Display(door, "Hey", 7, 0, 0, -1, 2, 2, 0, 0, 0, 1);
+  EXPECT_EQ(Visible(TakeSent()), Visible(E + "[2;2fHey" + kReset + "\x07"));
+  EXPECT_EQ(line.send_calls, 1);
+  EXPECT_EQ(screen.bells(), 0);
+  EXPECT_EQ(screen.RowText(2).substr(0, 5), " Hey ");
+  EXPECT_NE(screen.Dump(), before);
+}
+
+TEST_F(DisplayTest, LocalModeSendsNothingButShowsAndTracks) {
+  door.caller.LocalMode = 1;
+  Display(door, "local", 7, 0, 0, -1, 4, 10, 1, 0, 0, 1);
+  EXPECT_EQ(line.sent, "");
+  EXPECT_EQ(line.send_calls, 0);
+  EXPECT_EQ(screen.RowText(4).substr(9, 5), "local");
+  EXPECT_EQ(door.st.CurRow, 5);
+  EXPECT_EQ(door.st.CurCol, 1);
+}
+
+TEST_F(DisplayTest, LocalDisplayOffLeavesTheLocalScreenAlone) {
+  door.caller.LocalDisplay = 0;
+  screen.SetCursor(3, 3);
+  const std::string before = screen.Dump();
+  Display(door, "}hidden} text", 7, 0, 0, 0, 10, 10, 0, 0, 0, 1);
+  EXPECT_EQ(screen.Dump(), before);
+  EXPECT_EQ(screen.cursor_row(), 3);
+  EXPECT_EQ(screen.cursor_col(), 3);
+  EXPECT_FALSE(line.sent.empty());
+  EXPECT_EQ(door.st.CurCol, 21);
+}
+
+TEST_F(DisplayTest, LocalScreenGetsTheColoursOfTheRenderedCopy) {
+  Display(door, "}That's} Right!", 12, 0, 0, 0, 14, 55, 0, 0, 0, 1);
+  EXPECT_EQ(screen.RowText(14).substr(54, 13), "That's Right!");
+  for (int col = 55; col <= 60; ++col) EXPECT_EQ(screen.at(14, col).attr, Attr(15, 0)) << col;
+  for (int col = 61; col <= 67; ++col) EXPECT_EQ(screen.at(14, col).attr, Attr(12, 0)) << col;
+  EXPECT_EQ(screen.at(14, 54), Screen::Cell{});
+  EXPECT_EQ(screen.at(14, 68), Screen::Cell{});
+  EXPECT_EQ(screen.cursor_row(), 14);
+  EXPECT_EQ(screen.cursor_col(), 68);
+  EXPECT_EQ(screen.text_attr(), Attr(15, 0));
+
+  Display(door, " Press <%}ENTER}>", 3, 1, 0, 0, 15, 1, 1, 0, 0, 1);
+  EXPECT_EQ(screen.RowText(15).substr(0, 14), " Press <ENTER>");
+  EXPECT_EQ(screen.at(15, 1).attr, Attr(3, 1));
+  EXPECT_EQ(screen.at(15, 9).attr, Attr(15, 1, true));
+  EXPECT_EQ(screen.at(15, 14).attr, Attr(3, 1));
+  EXPECT_EQ(screen.cursor_row(), 16);
+  EXPECT_EQ(screen.cursor_col(), 1);
+}
+
+}  // namespace
+}  // namespace lintel

@@ -1,0 +1,94 @@
+// The door's one context: the platform it runs on, the game's identity texts, the caller record
+// and the framework's state. Exactly one Door exists for a visit; it is created by main() and
+// handed to every routine, which read and write its fields directly.
+#ifndef DOOR_DOOR_H_
+#define DOOR_DOOR_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dropfile/caller_record.h"
+#include "platform/platform.h"
+
+namespace lintel {
+
+// Exit statuses of the program. The ordinary end through ExitDoor reports success to the BBS;
+// a fault end and the immediate ends of start-up report failure.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+
+// Thrown by ExitDoor and ReportError once their work is done: it unwinds to main(), which
+// returns the status, so that every guard on the way restores what it holds. Not derived from
+// std::exception, so no fault trap catches it.
+struct DoorEnd {
+  int status;
+};
+
+// The door's identity, set by the game before InitDoor.
+struct Identity {
+  std::string ProgramName;     // "BRAMQUIZ"
+  std::string ProgramVersion;  // " v2.5"
+  std::string BulletinBase;    // "BRAMWEL"
+  int16_t IdleLimit = 0;       // keyboard inactivity limit in seconds
+};
+
+// Framework state shared by the door's routines.
+struct FrameworkState {
+  // The command line as DOS passes it: argv[1..] joined with single blanks, leading blanks
+  // removed. CommandLine is its upper-cased copy, which every test runs on; RawCommandLine
+  // keeps the letters as typed for ConfigPath (Linux file names are case-sensitive).
+  std::string CommandLine;
+  std::string RawCommandLine;
+  std::string ConfigPath;
+
+  int16_t FossilMode = 0;  // 1: the caller's line is the door's standard input and output
+  int16_t IrqNumber = 0;
+  int16_t FossilAnswer = 0;
+  int16_t DoorStartMinute = 0;
+  int32_t LastKeyTime = 0;
+  int16_t DoorMinutes = 0;
+
+  // Tracked cursor of the caller's screen, rows 1-23 and columns 1-80.
+  int16_t CurRow = 1;
+  int16_t CurCol = 1;
+  int16_t MarkupOff = 0;
+  int16_t PauseShown = 0;
+  int16_t HelpShown = 0;
+  int16_t ChatActive = 0;
+  std::string LastInput;
+
+  // The configuration file's lines, read at start-up; the file counts as open, positioned
+  // after line 4, until the game closes it after DetectAnsi.
+  std::vector<std::string> ConfigLines;
+  size_t ConfigNextLine = 0;
+  bool ConfigOpen = false;
+
+  // Carrier-loss event of the serial layer: raised while sending or testing the line, taken up
+  // at the door's poll points (TakeUpEvents, door/serial.h).
+  bool CarrierEventEnabled = false;
+  bool CarrierEventRaised = false;
+  // Set once ExitDoor or ReportError runs: no event is taken up after that.
+  bool Ending = false;
+  // SecondsNow of the last 30-second status refresh, or -1.
+  int32_t LastStatusRefresh = -1;
+};
+
+struct Door {
+  explicit Door(Platform& platform) : os(platform) {}
+  Platform& os;
+  Identity id;
+  CallerRecord caller;
+  FrameworkState st;
+  // True when no sysop terminal shows the local screen (a door running headless under a BBS):
+  // sysop-only messages then also go to the system log.
+  bool Headless = false;
+};
+
+// Writes a sysop-only message on the local screen by teletype output, and to the system log
+// when the door runs headless. `newline` ends the line with CR LF.
+void LocalMessage(Door& door, const std::string& text, bool newline = true);
+
+}  // namespace lintel
+
+#endif  // DOOR_DOOR_H_

@@ -1,0 +1,56 @@
+// DOS services on the platform. Waits block in the platform's Waiter instead of counting timer
+// ticks in a busy loop; a caller hanging up during a wait is taken up at once.
+#include "door/dosutil.h"
+
+#include "door/serial.h"
+
+namespace lintel {
+
+namespace {
+
+// Waits until `units` x 18 timer ticks have passed, or a local key arrives when `key_ends` (the
+// key is consumed). Returns at once on n <= 0.
+void WaitUnits(Door& door, int units, bool key_ends) {
+  if (units <= 0) return;
+  Platform& os = door.os;
+  int64_t deadline = os.clock.MonotonicMillis() + MillisFromTicks(int64_t{units} * 18);
+  for (;;) {
+    if (SerialCarrierLost(door)) TakeUpEvents(door);
+    if (key_ends && !os.keyboard.ReadKey().empty()) return;
+    int64_t left = deadline - os.clock.MonotonicMillis();
+    if (left <= 0) return;
+    os.presenter.Present(os.screen);
+    os.waiter.Wait(left, key_ends ? WaitFor::kKey : WaitFor::kHangUp);
+  }
+}
+
+}  // namespace
+
+void Delay(Door& door, int n) { WaitUnits(door, n, false); }
+
+void DelayOrKey(Door& door, int n) { WaitUnits(door, n, true); }
+
+int FileMissing(Door& door, const std::string& path) {
+  if (path.empty()) return -1;
+  return door.os.files.HasAttributes(path) ? 0 : -1;
+}
+
+int FileExists(Door& door, const std::string& path) {
+  // The whole path is tested: a DOS call's 79-character cut would make an ordinary deep Linux
+  // path (a BBS's node directory) look missing.
+  std::string p = path.substr(0, path.find('\0'));
+  if (p.empty()) return 0;
+  return door.os.files.CanOpenForReading(p) ? -1 : 0;
+}
+
+void FlushKeyboard(Door& door) {
+  while (!door.os.keyboard.ReadKey().empty()) {
+  }
+}
+
+void DosVersion(Door& door, int& major, int& minor) {
+  door.os.system.DosVersion(major, minor);
+  if (major == 0) major = 1;
+}
+
+}  // namespace lintel

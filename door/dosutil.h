@@ -1,0 +1,25 @@
+// Small DOS services: a wait, two presence tests, a keyboard flush and the DOS version.
+#ifndef DOOR_DOSUTIL_H_
+#define DOOR_DOSUTIL_H_
+
+#include <string>
+
+#include "door/door.h"
+
+namespace lintel {
+
+// Waits n units of 18 timer ticks (just under a second each). A caller hanging up during the
+// wait is taken up at once.
+void Delay(Door& door, int n);
+// Waits up to n units; a local key ends the wait early (and is consumed).
+void DelayOrKey(Door& door, int n);
+// -1 when the file cannot be found (an empty path too); a directory counts as present.
+int FileMissing(Door& door, const std::string& path);
+// -1 when the file can be opened for reading; a directory, an empty path and every failure 0.
+int FileExists(Door& door, const std::string& path);
+void FlushKeyboard(Door& door);
+void DosVersion(Door& door, int& major, int& minor);
+
+}  // namespace lintel
+
+#endif  // DOOR_DOSUTIL_H_

@@ -1,0 +1,95 @@
+// ExitDoor, the ordinary end of a visit: the goodbye lines when asked, the drop file written
+// back in the format that was read, the line released; then DoorEnd unwinds to main().
+#include <string>
+
+#include "door/display.h"
+#include "door/dosutil.h"
+#include "door/exit.h"
+#include "door/screen_ops.h"
+#include "door/serial.h"
+#include "dropfile/conversions.h"
+#include "dropfile/write_back.h"
+
+namespace lintel {
+
+namespace {
+
+// Blanks that centre a line without ANSI: half of what the measured text leaves of 80
+// columns, a half going to the even neighbour. The measure is cut to 78 characters.
+std::string CentringBlanks(const std::string& measured) {
+  size_t length = measured.size() < 78 ? measured.size() : 78;
+  size_t room = 80 - length;
+  size_t half = room / 2;
+  if (room % 2 == 1 && half % 2 == 1) ++half;
+  return std::string(half, ' ');
+}
+
+void Goodbye(Door& door) {
+  const std::string bbs = Trim(door.caller.BbsName);
+  const std::string thanks = "Thank you for using ^" + door.id.ProgramName + "^";
+  const std::string reload = "Please wait while |" + bbs + "| reloads.";
+
+  NewLines(door, 1);
+  if (door.caller.AnsiMode != 0) {
+    Display(door, thanks, kYellow, kBlack, 0, 0, 0, 0, 1, 1, 0, 1);
+  } else {
+    std::string blanks = CentringBlanks("Thank YOU FOR USING " + door.id.ProgramName);
+    Display(door, blanks + thanks, kYellow, kBlack, 0, 0, 0, 0, 1, 0, 0, 1);
+  }
+  NewLines(door, 1);
+  if (door.caller.AnsiMode != 0) {
+    Display(door, reload, kLightCyan, kBlack, 0, 0, 0, 0, 0, 1, 0, 1);
+  } else {
+    std::string blanks = CentringBlanks("PLEASE WAIT WHILE " + bbs + " RELOADS.");
+    Display(door, blanks + reload, kLightCyan, kBlack, 0, 0, 0, 0, 0, 0, 0, 1);
+  }
+  Display(door, " ", kBrightWhite, kBlack, 0, 0, 0, 0, 1, 0, 0, 0);
+}
+
+// The BBS learns what happened in the visit from its drop file, rewritten in its format.
+void WriteBack(Door& door) {
+  const int16_t kind = door.caller.DropFileKind;
+  if (HasDropFileWriter(kind)) {
+    WriteDropFile(door.os.files, door.caller);  // a fault goes on to the error trap
+  } else if (kind != kDropGtUser) {
+    uint8_t attribute;
+    MakeAttr(31, kRed, attribute);
+    ErrorBanner(door, attribute);
+    door.os.screen.SetCursor(20, 20);
+    door.os.screen.SetTextAttr(Attr(kBrightWhite, kBlack));
+    LocalMessage(door, "Error writing System File!!");
+    Delay(door, 4);
+  }
+}
+
+}  // namespace
+
+void ErrorBanner(Door& door, uint8_t attribute) {
+  Screen& screen = door.os.screen;
+  // The text window is cleared; the status lines below it stay for the sysop.
+  screen.ClearRows(screen.window_top(), screen.window_bottom(), kAttrNormal);
+  screen.SetCursor(screen.window_top(), 1);
+  screen.Bell();
+  BigText(door, "ERROR!", "#", 8, 20, attribute);
+}
+
+void ExitDoor(Door& door, std::string_view action) {
+  // From here on the door is ending: a carrier-loss event is no longer taken up.
+  door.st.Ending = true;
+  // Files are closed after each step; only the configuration file counts as open.
+  door.st.ConfigOpen = false;
+
+  if (door.st.CommandLine.find("LOCAL") != std::string::npos) {
+    LocalMessage(door, "");
+    LocalMessage(door, "Returning you to DOS");
+  } else {
+    if (UpperCase(action) == "Y") Goodbye(door);
+    WriteBack(door);
+  }
+
+  if (door.caller.LocalMode == 0) SerialClose(door);
+  door.os.presenter.Present(door.os.screen);
+  throw DoorEnd{kExitOk};
+}
+
+}  // namespace lintel

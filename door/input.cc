@@ -1,0 +1,234 @@
+// GetInput: the door's one polling loop. Each pass takes up the carrier event, checks the
+// limits, refreshes the status lines on the half minute, reads one byte from the caller's line
+// and one key from the local keyboard, and edits the text: backspace (bringing a wrapped line
+// back), Enter, typed characters with echo and word wrap, the sysop's keys and the time-out.
+// A pass that read nothing blocks in the platform's waiter until the next whole second, so an
+// idle caller costs one wake-up a second.
+#include "door/input.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "door/display.h"
+#include "door/screen_ops.h"
+#include "door/serial.h"
+#include "door/status_line.h"
+#include "door/sysop_keys.h"
+#include "platform/clock.h"
+
+namespace lintel {
+
+namespace {
+
+constexpr char kBs = '\b';
+constexpr char kCr = '\r';
+constexpr char kEsc = '\x1b';
+constexpr int32_t kSecondsPerDay = 86400;
+constexpr int kWrapColumn = 80;
+// The list of completed lines of one input holds at most this many; further text runs on
+// without wrapping, as a text without a blank does.
+constexpr size_t kMaxWrappedLines = 20;
+
+// The lines that word wrap completed during one call, and their total length.
+struct WrappedLines {
+  std::vector<std::string> lines;
+  size_t total = 0;
+};
+
+bool IsKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
+
+// First character from the blank up to 127: a character that can enter the text.
+bool IsTextChar(const std::string& key) {
+  if (key.empty()) return false;
+  auto c = static_cast<unsigned char>(key[0]);
+  return c >= 32 && c < 128;
+}
+
+bool IsHighChar(const std::string& key) {
+  return !key.empty() && static_cast<unsigned char>(key[0]) >= 128;
+}
+
+// The status lines are redrawn once in each second that is a multiple of 30.
+void RefreshStatus(Door& door, int32_t now) {
+  if (now % 30 != 0) {
+    door.st.LastStatusRefresh = -1;
+  } else if (door.st.LastStatusRefresh != now) {
+    door.st.LastStatusRefresh = now;
+    StatusLine(door);
+  }
+}
+
+// Backspace: the last character goes from the text and both screens; at the start of a line
+// that word wrap began, the previous line comes back to be edited.
+void Backspace(Door& door, WrappedLines& wrapped, int start_col) {
+  FrameworkState& st = door.st;
+  if (!st.LastInput.empty()) {
+    if (door.caller.LocalDisplay != 0) {
+      int row = st.CurRow;
+      int col = st.CurCol;
+      LocalBackspace(door, row, col);
+      st.CurRow = static_cast<int16_t>(row);
+      st.CurCol = static_cast<int16_t>(col);
+    } else if (st.CurCol > 1) {
+      // Without the local screen the tracked cursor makes the same move by itself, so that
+      // the caller's later positioned output still lands where the caller's cursor is.
+      --st.CurCol;
+    } else if (st.CurRow > 1) {
+      --st.CurRow;
+      st.CurCol = kWrapColumn;
+    }
+    if (door.caller.LocalMode == 0) SerialSend(door, "\b \b");
+    st.LastInput.pop_back();
+  }
+  if (st.LastInput.empty() && !wrapped.lines.empty()) {
+    st.LastInput = wrapped.lines.back();
+    size_t base = wrapped.lines.size() == 1 ? static_cast<size_t>(start_col) : 1;
+    st.CurCol = static_cast<int16_t>(st.LastInput.size() + base);
+    --st.CurRow;
+    Display(door, "", kBrightWhite, kBlack, 0, 0, st.CurRow, st.CurCol, 0, 0, 0, 0);
+    wrapped.lines.pop_back();
+    wrapped.total -= st.LastInput.size();
+  }
+}
+
+// Word wrap once the echo reached column 80: the partial word after the last blank moves to
+// the start of the next line, and the text up to that blank joins the wrapped lines.
+void WordWrap(Door& door, WrappedLines& wrapped, int echo_fg, int echo_bg) {
+  FrameworkState& st = door.st;
+  if (st.CurCol < kWrapColumn || wrapped.lines.size() >= kMaxWrappedLines) return;
+  size_t blank = st.LastInput.rfind(' ');
+  if (blank == std::string::npos) return;
+  std::string partial = st.LastInput.substr(blank + 1);
+  wrapped.lines.push_back(st.LastInput.substr(0, blank + 1));
+  wrapped.total += blank + 1;
+  int col = st.CurCol - static_cast<int>(partial.size());
+  st.CurCol = static_cast<int16_t>(col < 1 ? 1 : col);
+  Display(door, std::string(partial.size(), ' '), echo_fg, echo_bg, 0, 0, st.CurRow, st.CurCol,
+          1, 0, 0, 0);
+  st.MarkupOff = 1;
+  Display(door, partial, echo_fg, echo_bg, 0, 0, 0, 0, 0, 0, 0, 0);
+  st.LastInput = std::move(partial);
+}
+
+// The normal end of an input: the closing new line (none after a Pause prompt) and the
+// wrapped lines joined in front of the last one.
+void FinishInput(Door& door, WrappedLines& wrapped) {
+  FrameworkState& st = door.st;
+  if (st.PauseShown == 1) {
+    st.PauseShown = 0;
+  } else {
+    NewLines(door, 1);
+  }
+  if (!wrapped.lines.empty()) {
+    std::string joined;
+    joined.reserve(wrapped.total + st.LastInput.size());
+    for (const std::string& line : wrapped.lines) joined += line;
+    joined += st.LastInput;
+    st.LastInput = std::move(joined);
+  }
+}
+
+// Milliseconds to the next whole second of the door's clock.
+int64_t MillisToNextSecond(Door& door) {
+  int64_t into = door.os.clock.MonotonicMillis() % 1000;
+  return 1000 - (into < 0 ? into + 1000 : into);
+}
+
+}  // namespace
+
+int32_t SecondsNow(Door& door) { return SecondsOfDay(door.os.clock.Now()); }
+
+int KeyCode(std::string_view key) {
+  int low = key.size() > 0 ? static_cast<unsigned char>(key[0]) : 0;
+  int high = key.size() > 1 ? static_cast<unsigned char>(key[1]) : 0;
+  return low | (high << 8);
+}
+
+int32_t SecondsBetween(int32_t earlier, int32_t later) {
+  int32_t span = later - earlier;
+  if (span >= 0) return span;
+  // Far behind: the day turned over midnight in between. A little behind: the clock was put
+  // back (a change of summer time); that counts as no time, not as almost a day.
+  return span <= -kSecondsPerDay / 2 ? span + kSecondsPerDay : 0;
+}
+
+const std::string& GetInput(Door& door, int max_length, int32_t timeout, int echo_fg,
+                            int echo_bg, int auto_return, std::string_view prompt,
+                            int prompt_fg, int prompt_bg, int prompt_row, int prompt_col,
+                            int echo) {
+  FrameworkState& st = door.st;
+  Platform& os = door.os;
+  st.LastInput.clear();
+  st.LastKeyTime = SecondsNow(door);
+  const int32_t start = st.LastKeyTime;
+  const int start_col = st.CurCol;
+  const int64_t timeout_limit = std::llabs(static_cast<long long>(timeout));
+  WrappedLines wrapped;
+
+  Display(door, prompt, prompt_fg, prompt_bg, 0, 0, prompt_row, prompt_col, 0, 0, 0, 1);
+
+  for (;;) {
+    TakeUpEvents(door);
+    CheckLimits(door, st.LastKeyTime);
+    RefreshStatus(door, SecondsNow(door));
+
+    // R, the caller's byte, and K, the sysop's key.
+    std::string r;
+    if (door.caller.LocalMode == 0) {
+      if (SerialCarrierLost(door)) LostCarrier(door);
+      int byte = SerialReadByte(door);
+      if (byte != 0) r.assign(1, static_cast<char>(byte));
+      if (st.FossilMode == 1 && r == "*") r.clear();
+    }
+    std::string k = os.keyboard.ReadKey();
+    const bool read_something = !r.empty() || !k.empty();
+
+    if (IsKey(r, kBs) || IsKey(k, kBs)) Backspace(door, wrapped, start_col);
+
+    if (IsKey(r, kCr) || IsKey(k, kCr)) {
+      FinishInput(door, wrapped);
+      return st.LastInput;
+    }
+
+    if ((IsTextChar(r) || IsTextChar(k)) && !IsHighChar(r) && !IsHighChar(k)) {
+      st.LastKeyTime = SecondsNow(door);
+      size_t length = st.LastInput.size() + wrapped.total;
+      if (max_length > 0 && length == static_cast<size_t>(max_length) && auto_return == 0) {
+        Display(door, "", kBrightWhite, kBlack, 0, 1, 0, 0, 0, 0, 0, 0);
+      } else {
+        // The sysop's character wins over the caller's; a sysop key that is no character
+        // (an extended key, a control key) leaves the caller's.
+        const std::string& c = IsTextChar(k) ? k : r;
+        if (echo == 1) {
+          st.MarkupOff = 1;
+          Display(door, c, echo_fg, echo_bg, 0, 0, 0, 0, 0, 0, 0, 0);
+        }
+        st.LastInput += c;
+        WordWrap(door, wrapped, echo_fg, echo_bg);
+        length = st.LastInput.size() + wrapped.total;
+        if (max_length > 0 && auto_return == 1 && length >= static_cast<size_t>(max_length)) {
+          FinishInput(door, wrapped);
+          return st.LastInput;
+        }
+      }
+    }
+
+    if (!k.empty()) {
+      st.LastKeyTime = SecondsNow(door);
+      ApplySysopKey(door, KeyCode(k));
+      if (IsKey(st.LastInput, kEsc)) return st.LastInput;  // the sysop ended the chat
+    }
+
+    if (timeout != 0 && SecondsBetween(start, SecondsNow(door)) > timeout_limit) {
+      st.LastInput = "-1";
+      return st.LastInput;
+    }
+
+    if (!read_something) {
+      os.presenter.Present(os.screen);
+      os.waiter.Wait(MillisToNextSecond(door), WaitFor::kInput);
+    }
+  }
+}
+
+}  // namespace lintel

@@ -1,0 +1,347 @@
+#include "door/input.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "door/display.h"
+#include "door/serial.h"
+#include "door/testing/door_fixture.h"
+
+namespace lintel {
+namespace {
+
+const std::string kEsc = "\x1b";
+
+class GetInputTest : public DoorTest {
+ protected:
+  GetInputTest() {
+    RemoteAnsiCaller();
+    door.caller.AnsiMode = 0;  // plain echo: the bytes sent are the keys themselves
+    door.caller.BbsName = "Test BBS";
+    door.caller.DropFileKind = kDropGtUser;  // nothing is written back on an end
+    door.caller.LogonMinute = 604;
+    door.st.DoorStartMinute = 604;  // the fake clock starts at 10:04:09
+    door.st.CurRow = 5;
+    door.st.CurCol = 1;
+    EnableCarrierEvent(door);
+  }
+
+  // GetInput with the chat's arguments but a max length, auto-return and time-out.
+  std::string Input(int max_length = 0, int32_t timeout = 0, int auto_return = 1,
+                    int echo = 1) {
+    return GetInput(door, max_length, timeout, kLightGreen, kBlack, auto_return, "", kLightCyan,
+                    kBlack, 0, 0, echo);
+  }
+
+  // Runs `f`; the exit status when the visit ended, nothing when it returned.
+  template <typename F>
+  std::optional<int> EndOf(F f) {
+    try {
+      f();
+    } catch (const DoorEnd& end) {
+      return end.status;
+    }
+    return std::nullopt;
+  }
+};
+
+TEST_F(GetInputTest, KeyCodeOfOrdinaryAndExtendedKeys) {
+  struct Case {
+    std::string key;
+    int code;
+  } cases[] = {{"A", 65}, {ExtendedKey(kScanUp), 0x4800}, {ExtendedKey(kScanF10), 0x4400},
+               {"", 0}, {"\x1b", 27}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Visible(c.key));
+    EXPECT_EQ(KeyCode(c.key), c.code);
+  }
+}
+
+TEST_F(GetInputTest, SecondsBetweenCountsOverMidnightAndNeverGoesNegative) {
+  struct Case {
+    int32_t earlier, later, span;
+  } cases[] = {
+      {100, 150, 50},
+      {86390, 5, 15},      // 23:59:50 to 00:00:05
+      {86399, 0, 1},
+      {5000, 4000, 0},     // the clock was put back: no time passed
+      {0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.earlier) + " -> " + std::to_string(c.later));
+    EXPECT_EQ(SecondsBetween(c.earlier, c.later), c.span);
+  }
+}
+
+TEST_F(GetInputTest, SecondsNowIsTheTimeOfDay) {
+  EXPECT_EQ(SecondsNow(door), 10 * 3600 + 4 * 60 + 9);
+}
+
+TEST_F(GetInputTest, EchoesTypedKeysAndEndsOnEnterWithANewLine) {
+  line.Feed("Hi there\r");
+  EXPECT_EQ(Input(), "Hi there");
+  EXPECT_EQ(TakeSent(), "Hi there\r\n");
+  EXPECT_EQ(door.st.LastInput, "Hi there");
+  EXPECT_EQ(door.st.CurRow, 6);
+  EXPECT_EQ(door.st.CurCol, 1);
+}
+
+TEST_F(GetInputTest, AnsiEchoIsPositionedInTheEchoColour) {
+  door.caller.AnsiMode = -1;
+  line.Feed("a\r");
+  Input();
+  EXPECT_EQ(Visible(TakeSent()), Visible("\x1b[5;1f\x1b[1;36;40m\x1b[0m"    // the empty prompt
+                                         "\x1b[5;1f\x1b[1;32;40ma\x1b[0m"   // the echo
+                                         "\r\n"));
+}
+
+TEST_F(GetInputTest, BackspaceSendsBackspaceBlankBackspaceAndRemovesTheLastCharacter) {
+  line.Feed("ab\b\bc\b\b\r");  // the second pair of backspaces meets an empty text
+  EXPECT_EQ(Input(), "");
+  EXPECT_EQ(TakeSent(), "ab\b \b\b \bc\b \b\r\n");
+}
+
+TEST_F(GetInputTest, CallerControlAndHighBytesAreIgnored) {
+  line.Feed(std::string("a\x01\x1b\x7f\xb0") + "b\r");
+  EXPECT_EQ(Input(), "a\x7f" "b");
+}
+
+TEST_F(GetInputTest, WordWrapMovesThePartialWordAndEnterJoinsTheLines) {
+  const std::string text = std::string(70, 'x') + " abcdefghij";  // 81 characters
+  line.Feed(text + "\r");
+  EXPECT_EQ(Input(), text);
+  // The 79th character brings the echo to column 80: "abcdefgh" moves to the next line.
+  EXPECT_EQ(Visible(TakeSent()),
+            Visible(text.substr(0, 79) + std::string(8, ' ') + "\r\n" + "abcdefgh" + "ij" +
+                    "\r\n"));
+  EXPECT_EQ(screen.RowText(5), std::string(70, 'x') + std::string(10, ' '));
+  EXPECT_EQ(screen.RowText(6).substr(0, 10), "abcdefghij");
+}
+
+TEST_F(GetInputTest, TextWithoutABlankIsNotWrapped) {
+  const std::string text(85, 'y');
+  line.Feed(text + "\r");
+  EXPECT_EQ(Input(), text);
+  EXPECT_EQ(TakeSent(), text + "\r\n");
+  EXPECT_EQ(door.st.CurRow, 6);
+}
+
+TEST_F(GetInputTest, BackspaceAtTheStartOfAWrappedLineBringsThePreviousLineBack) {
+  for (int16_t local_display : {kTrue, kFalse}) {
+    SCOPED_TRACE(local_display);
+    door.caller.LocalDisplay = local_display;
+    door.st.CurRow = 5;
+    door.st.CurCol = 1;
+    const std::string first = std::string(70, 'x') + " ";
+    line.Feed(first + "abcdefgh" + std::string(8, '\b') + "Z\r");
+    EXPECT_EQ(Input(), first + "Z");
+    const std::string sent = TakeSent();
+    // After the eighth backspace the cursor stands after the blank of row 5 again.
+    EXPECT_EQ(Visible(sent.substr(sent.size() - 3)), Visible("Z\r\n"));
+    EXPECT_EQ(door.st.CurRow, 6);
+    if (local_display) {
+      EXPECT_EQ(screen.at(5, 72).ch, 'Z');
+    }
+  }
+}
+
+TEST_F(GetInputTest, LineBroughtBackPutsTheCursorAfterItsEnd) {
+  // The input starts at column 11, after a prompt: the first wrapped line ends at its length
+  // plus that column, any later one at its length plus 1.
+  const std::string first = std::string(60, 'x') + " ";              // wraps on "abcdefgh"
+  const std::string second = "abcdefgh " + std::string(62, 'y') + " ";  // wraps on "mnopqrs"
+  struct Case {
+    std::string keys;
+    std::string result;
+    int row, col;
+  } cases[] = {
+      {first + "abcdefgh" + std::string(8, '\b') + "Q\r", first + "Q", 5, 72},
+      {first + second + "mnopqrst" + std::string(8, '\b') + "Z\r", first + second + "Z", 6, 73},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result.back());
+    screen.ClearRows(1, 23, kAttrNormal);
+    door.st.CurRow = 5;
+    door.st.CurCol = 11;
+    line.Feed(c.keys);
+    EXPECT_EQ(Input(), c.result);
+    EXPECT_EQ(screen.at(c.row, c.col).ch, c.result.back());
+  }
+}
+
+TEST_F(GetInputTest, MaxLengthBeepsOrReturnsByAutoReturn) {
+  struct Case {
+    int auto_return;
+    std::string sent;
+  } cases[] = {
+      {0, "abc\a\r\n"},  // the fourth key beeps and is dropped; Enter ends
+      {1, "abc\r\n"},    // the third key ends the call
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.auto_return);
+    line.PurgeInput();
+    line.Feed("abcd\r");
+    EXPECT_EQ(Input(3, 0, c.auto_return), "abc");
+    EXPECT_EQ(Visible(TakeSent()), Visible(c.sent));
+  }
+}
+
+TEST_F(GetInputTest, TimeOutReturnsMinusOneAfterItsSecondsEvenWhileTyping) {
+  for (int32_t timeout : {30, -30}) {
+    SCOPED_TRACE(timeout);
+    const int64_t start = clock.MonotonicMillis();
+    line.FeedAt(start + 5000, "a");
+    line.FeedAt(start + 20000, "b");
+    EXPECT_EQ(Input(0, timeout), "-1");
+    EXPECT_EQ(clock.MonotonicMillis() - start, 31000);
+    EXPECT_EQ(TakeSent(), "ab");  // no new line after a time-out
+  }
+}
+
+TEST_F(GetInputTest, TimeOutOverMidnight) {
+  clock.Set(LocalTime{1995, 12, 23, 23, 59, 50});
+  door.caller.LogonMinute = 1439;
+  door.st.DoorStartMinute = 1439;
+  line.HangUpAt(60000);  // ends the visit should the time-out never come
+  EXPECT_EQ(Input(0, 30), "-1");
+  EXPECT_EQ(clock.MonotonicMillis(), 31000);
+}
+
+TEST_F(GetInputTest, StarIsDroppedOnlyInFossilMode) {
+  struct Case {
+    int16_t fossil;
+    std::string result;
+  } cases[] = {{1, "ab"}, {0, "a*b"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fossil);
+    door.st.FossilMode = c.fossil;
+    line.Feed("a*b\r");
+    EXPECT_EQ(Input(), c.result);
+  }
+}
+
+TEST_F(GetInputTest, LocalLetterIsEchoedLikeACallersKey) {
+  line.Feed("k\r");
+  Input();
+  const std::string from_caller = TakeSent();
+  keyboard.Type("k\r");
+  EXPECT_EQ(Input(), "k");
+  EXPECT_EQ(TakeSent(), from_caller);
+}
+
+TEST_F(GetInputTest, ExtendedKeysNeverEnterTheTextAndTheSysopsCharacterWins) {
+  // Pass 1: F1 and the caller's "c" together: F1 is no character, "c" is kept.
+  keyboard.Press(ExtendedKey(kScanF1));
+  line.Feed("c");
+  // Pass 2: the sysop's "k" and the caller's "d" together: only "k" is kept.
+  keyboard.PressAt(1000, "k");
+  line.FeedAt(1000, "d");
+  keyboard.PressAt(2000, ExtendedKey(kScanF1));
+  keyboard.PressAt(3000, "\r");
+  EXPECT_EQ(Input(), "ck");
+}
+
+TEST_F(GetInputTest, EscEndsOnlyAChat) {
+  keyboard.Press(kEsc);
+  line.FeedAt(2000, "x\r");
+  EXPECT_EQ(Input(), "x");  // outside a chat Esc does nothing
+
+  door.st.ChatActive = 1;
+  line.FeedAt(clock.MonotonicMillis(), "ab");
+  keyboard.PressAt(clock.MonotonicMillis() + 1000, kEsc);
+  TakeSent();
+  EXPECT_EQ(Input(), kEsc);
+  EXPECT_EQ(TakeSent(), "ab");  // returned at once: no new line
+}
+
+TEST_F(GetInputTest, AKeyRestartsTheInactivityCount) {
+  // 200 seconds of silence, a key, 200 more: past 240 in all, but never 240 at once.
+  keyboard.PressAt(200000, ExtendedKey(kScanF1));
+  line.FeedAt(400000, "\r");
+  EXPECT_EQ(EndOf([&] { Input(); }), std::nullopt);
+}
+
+TEST_F(GetInputTest, StatusLinesAreRefreshedOnTheHalfMinute) {
+  struct Case {
+    int64_t enter_at;
+    int16_t time_left;
+  } cases[] = {
+      {20000, 50},  // Enter at 10:04:29: no refresh yet
+      {21000, 60},  // Enter at 10:04:30: StatusLine ran and computed TimeLeft
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.enter_at);
+    door.caller.TimeLeft = 50;
+    line.FeedAt(clock.MonotonicMillis() + c.enter_at, "\r");
+    Input();
+    EXPECT_EQ(door.caller.TimeLeft, c.time_left);
+    clock.Set(LocalTime{1995, 12, 23, 10, 4, 9});
+  }
+}
+
+TEST_F(GetInputTest, AnIdleWaitDoesNotSpin) {
+  line.FeedAt(10000, "\r");
+  Input();
+  EXPECT_LE(waiter.waits, 11);
+  EXPECT_EQ(clock.MonotonicMillis(), 10000);
+}
+
+TEST_F(GetInputTest, CarrierLostWhileWaitingEndsTheVisitWithoutGoodbye) {
+  door.caller.DropFileKind = kDropDoorSys;
+  door.caller.DropFilePath = "DOOR.SYS";
+  line.HangUpAt(5000);
+  EXPECT_EQ(EndOf([&] { Input(); }), kExitOk);
+  EXPECT_EQ(clock.MonotonicMillis(), 5000);
+  EXPECT_EQ(TakeSent().find("Thank you"), std::string::npos);
+  EXPECT_TRUE(dir.Exists("DOOR.SYS"));  // the drop file went back to the BBS
+  EXPECT_EQ(screen.RowText(10).substr(19, 33), "Carrier lost ... Loading Test BBS");
+  EXPECT_EQ(screen.at(10, 20).attr, Attr(12, 0));
+  EXPECT_EQ(screen.at(10, 37).attr, Attr(11, 0));
+}
+
+TEST_F(GetInputTest, LocalVisitReadsNoLine) {
+  door.caller.LocalMode = 1;
+  line.Feed("abc");
+  keyboard.Type("z\r");
+  EXPECT_EQ(Input(), "z");
+  EXPECT_EQ(TakeSent(), "");
+  EXPECT_TRUE(line.DataWaiting());
+}
+
+class PauseTest : public GetInputTest {};
+
+TEST_F(PauseTest, AnsiPromptOnRow23AndBothCursorsBack) {
+  door.caller.AnsiMode = -1;
+  line.FeedAt(3000, "\r");
+  Pause(door);
+  const std::string clear_row = "\x1b[23;1f\x1b[0;30;40m\x1b[0m\x1b[1;37;40m\x1b[0K"
+                                "\x1b[23;1f\x1b[0;30;40m\x1b[0m";
+  EXPECT_EQ(Visible(TakeSent()),
+            Visible(clear_row +
+                    "\x1b[23;26f\x1b[1;31;40m Press <\x1b[0m\x1b[1;37;40m\x1b[5;37;40mENTER"
+                    "\x1b[0m\x1b[1;31;40m> to Continue \x1b[0m" +
+                    "\x1b[23;53f\x1b[1;36;40m\x1b[0m" + clear_row));
+  EXPECT_EQ(door.st.CurRow, 5);
+  EXPECT_EQ(door.st.CurCol, 1);
+  EXPECT_EQ(door.st.PauseShown, 0);
+}
+
+TEST_F(PauseTest, PlainPromptOnANewLine) {
+  line.Feed("\r");
+  Pause(door);
+  EXPECT_EQ(TakeSent(), "\r\n" + std::string(27, ' ') + " Press <ENTER> to Continue ");
+}
+
+TEST_F(PauseTest, TypedKeysAreNotShownButBackspaceIsSent) {
+  line.Feed("ab\b\r");
+  Pause(door);
+  std::string sent = TakeSent();
+  EXPECT_EQ(Visible(sent.substr(sent.size() - 3)), Visible("\b \b"));
+  EXPECT_EQ(sent.find('a'), std::string::npos);
+  EXPECT_EQ(door.st.LastInput, "a");
+}
+
+}  // namespace
+}  // namespace lintel

@@ -1,0 +1,89 @@
+// The limits GetInput enforces while it waits: keyboard inactivity, the caller's remaining
+// time and the carrier; and the refresh of the serial line after 50 and 110 idle seconds.
+#include <string>
+
+#include "door/caller_line.h"
+#include "door/display.h"
+#include "door/dosutil.h"
+#include "door/exit.h"
+#include "door/input.h"
+#include "door/screen_ops.h"
+#include "door/serial.h"
+#include "dropfile/conversions.h"
+
+namespace lintel {
+
+namespace {
+
+// An inactivity limit under a minute is taken for a mistake and replaced by five minutes.
+constexpr int16_t kMinimumIdleLimit = 60;
+constexpr int16_t kDefaultIdleLimit = 300;
+
+bool InRefreshWindow(int32_t idle) {
+  return (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
+}
+
+// "Keyboard timeout after 4.0 minutes . . .": whole minutes with a sign blank, then the
+// remaining seconds as hundredths of a minute.
+std::string TimeoutMessage(int idle_limit) {
+  return "Keyboard timeout after" + SignedText(idle_limit / 60) + "." +
+         NumberText(idle_limit % 60 * 100 / 60) + " minutes . . .";
+}
+
+// Closes the line, waits and opens it again as at start-up; a caller found gone then ends the
+// visit. The carrier event stays off while the line is closed.
+void RefreshLine(Door& door) {
+  DisableCarrierEvent(door);
+  SerialClose(door);
+  Delay(door, 2);
+  OpenSerialLine(door);
+  if (SerialCarrierLost(door)) LostCarrier(door);
+  EnableCarrierEvent(door);
+  door.caller.LocalMode = 0;
+}
+
+}  // namespace
+
+void CheckLimits(Door& door, int32_t& last_key_time) {
+  const int32_t now = SecondsNow(door);
+  if (last_key_time < 1) last_key_time = now;
+  const int32_t idle = SecondsBetween(last_key_time, now);
+  if (door.id.IdleLimit < kMinimumIdleLimit) door.id.IdleLimit = kDefaultIdleLimit;
+
+  if (idle > door.id.IdleLimit) {
+    NewLines(door, 2);
+    Display(door, TimeoutMessage(door.id.IdleLimit), kLightRed, kBlack, 0, 1, 0, 0, 1, 1, 0, 0);
+    Delay(door, 3);
+    ExitDoor(door, "Y");
+  }
+
+  if (door.caller.TimeLeft < 2) {
+    NewLines(door, 1);
+    Display(door, "Sorry, but your time has expired!", kLightRed, kBlack, 0, 1, 0, 0, 1, 1, 0,
+            0);
+    ExitDoor(door, "Y");
+  }
+
+  door.os.screen.SetCursor(door.st.CurRow, door.st.CurCol);
+  const bool remote = door.caller.LocalMode == 0 || door.caller.ConnectSpeed != "LOCAL";
+  if (remote && InRefreshWindow(idle)) RefreshLine(door);
+}
+
+void LostCarrier(Door& door) {
+  // The carrier is known gone: no further event may call back in here while the end runs.
+  DisableCarrierEvent(door);
+  const std::string loading = " Loading " + door.caller.BbsName;
+  if (door.caller.LocalDisplay != 0) {
+    ClearScreen(door, kBlack);
+    Screen& screen = door.os.screen;
+    screen.SetCursor(10, 20);
+    screen.SetTextAttr(Attr(kLightRed, kBlack));
+    for (char c : std::string("Carrier lost ...")) screen.Teletype(static_cast<uint8_t>(c));
+    screen.SetTextAttr(Attr(kLightCyan, kBlack));
+    for (char c : loading + "\r\n") screen.Teletype(static_cast<uint8_t>(c));
+  }
+  if (door.Headless) door.os.system.LogToSystem("Carrier lost ..." + loading);
+  ExitDoor(door, "N");
+}
+
+}  // namespace lintel

@@ -1,0 +1,37 @@
+// Pause: the framework's " Press <ENTER> to Continue " prompt on the caller's last row (or on a
+// new line for a caller without ANSI) and a wait for Enter in which typed keys are not shown.
+#include <string>
+
+#include "door/display.h"
+#include "door/input.h"
+#include "door/screen_ops.h"
+
+namespace lintel {
+
+void Pause(Door& door) {
+  FrameworkState& st = door.st;
+  const bool ansi = door.caller.AnsiMode != 0;
+  if (st.CurRow == 23) NewLines(door, 1);
+
+  const int16_t saved_row = st.CurRow;
+  const int16_t saved_col = st.CurCol;
+  if (ansi) {
+    ClrEol(door, 23, 1, kBlack);
+    Display(door, " Press <%}ENTER}> to Continue ", kLightRed, kBlack, 0, 0, 23, 1, 0, 1, 0, 1);
+  } else {
+    if (st.CurRow < 23) NewLines(door, 1);
+    Display(door, std::string(27, ' ') + " Press <ENTER> to Continue ", kBrightWhite, kBlack, 0,
+            0, 0, 0, 0, 0, 0, 0);
+  }
+
+  st.PauseShown = 1;
+  GetInput(door, 80, 0, kBlack, kBlack, 0, "", kLightCyan, kBlack, 0, 0, 0);
+
+  if (ansi) {
+    ClrEol(door, 23, 1, kBlack);
+    st.CurRow = saved_row;
+    st.CurCol = saved_col;
+  }
+}
+
+}  // namespace lintel

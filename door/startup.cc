@@ -1,0 +1,241 @@
+// InitDoor: the command line, the configuration file's first lines, the drop file, the status
+// lines and the caller's line, in that order.
+#include "door/startup.h"
+
+#include "door/caller_line.h"
+#include "door/display.h"
+#include "door/dosutil.h"
+#include "door/exit.h"
+#include "door/input.h"
+#include "door/screen_ops.h"
+#include "door/status_line.h"
+#include "dropfile/conversions.h"
+#include "dropfile/dispatch.h"
+#include "dropfile/door_sys.h"
+#include "dropfile/local_caller.h"
+#include "platform/fault.h"
+
+namespace lintel {
+
+namespace {
+
+constexpr uint8_t kBannerAttr = 207;  // MakeAttr(31, 4): blinking bright white on red
+
+bool Holds(const std::string& text, std::string_view word) {
+  return text.find(word) != std::string::npos;
+}
+
+// The leading decimal number of a text, blanks before it skipped; 0 without one.
+int16_t LeadingNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  int value = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 32767) {
+    value = value * 10 + (text[i] - '0');
+    ++i;
+  }
+  return static_cast<int16_t>(value > 32767 ? 32767 : value);
+}
+
+// IrqNumber and FossilMode from the upper-cased command line.
+void ReadLineOptions(Door& door) {
+  const std::string& cmd = door.st.CommandLine;
+  if (Holds(cmd, "/FD")) door.st.FossilMode = 1;
+  if (!Holds(cmd, "/") && !Holds(cmd, "*")) return;
+  if (Holds(cmd, "%IRQ%")) {
+    door.st.IrqNumber = LeadingNumber(door.os.system.GetEnv("IRQ"));
+    return;
+  }
+  size_t slash = cmd.find('/');
+  std::string_view after = slash == std::string::npos ? std::string_view(cmd)
+                                                      : std::string_view(cmd).substr(slash + 1);
+  door.st.IrqNumber = LeadingNumber(after.substr(0, 2));
+}
+
+// A local message at a place on the screen, in an attribute.
+void LocalTextAt(Door& door, int row, int col, const std::string& text, uint8_t attr) {
+  Screen& screen = door.os.screen;
+  screen.SetCursor(row, col);
+  screen.SetTextAttr(attr);
+  LocalMessage(door, text, false);
+  screen.SetTextAttr(Attr(kBrightWhite, kBlack));
+}
+
+// Ends the program at once: nothing written back, no exit processing.
+[[noreturn]] void EndAtOnce(Door& door) {
+  door.st.Ending = true;
+  door.os.presenter.Present(door.os.screen);
+  throw DoorEnd{kExitFailure};
+}
+
+void RequireDosThree(Door& door) {
+  int major = 0, minor = 0;
+  DosVersion(door, major, minor);
+  if (major >= 3) return;
+  Screen& screen = door.os.screen;
+  screen.Bell();
+  screen.ClearRows(screen.window_top(), screen.window_bottom(), kAttrNormal);
+  screen.SetCursor(screen.window_top(), 1);
+  LocalMessage(door, "");
+  LocalMessage(door, "This program requires the use of DOS 3.x and above!!");
+  screen.Bell();
+  Delay(door, 3);
+  ExitDoor(door, "N");
+}
+
+[[noreturn]] void NoConfigurationPath(Door& door) {
+  ErrorBanner(door, kBannerAttr);
+  LocalTextAt(door, 20, 20, "No Configuration file has been specified!", kAttrNormal);
+  Delay(door, 3);
+  EndAtOnce(door);
+}
+
+// Reads the configuration file's first four lines; the rest stays for the dispatch.
+void ReadConfiguration(Door& door) {
+  std::string content = door.os.files.ReadAll(door.st.ConfigPath);
+  door.st.ConfigLines = SplitLines(content);
+  door.st.ConfigOpen = true;
+  door.st.ConfigNextLine = 0;
+  std::string* targets[] = {&door.caller.DropFilePath, &door.caller.BbsName,
+                            &door.caller.SysopFirstName, &door.caller.SysopLastName};
+  for (std::string* target : targets) {
+    if (door.st.ConfigNextLine >= door.st.ConfigLines.size()) {
+      throw Fault(kFaultInputPastEnd, 0, "configuration file has fewer than four lines");
+    }
+    *target = Trim(door.st.ConfigLines[door.st.ConfigNextLine++]);
+  }
+}
+
+// Replaces the first occurrence of each place-holder by its environment variable.
+void ExpandPlaceHolders(Door& door, std::string& path) {
+  static const char* const kNames[] = {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"};
+  for (const char* name : kNames) {
+    std::string marker = std::string("%") + name + "%";
+    size_t at = path.find(marker);
+    if (at != std::string::npos) path.replace(at, marker.size(), door.os.system.GetEnv(name));
+  }
+}
+
+[[noreturn]] void ConfigurationError(Door& door) {
+  door.os.screen.Bell();
+  LocalMessage(door, "");
+  LocalMessage(door, "Configuration error!  You must specify the path to one of the following:");
+  LocalMessage(door, "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
+  LocalMessage(door, "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
+  Delay(door, 3);
+  EndAtOnce(door);
+}
+
+// The next configuration line, if the file is not at its end.
+bool NextConfigLine(Door& door, std::string& line) {
+  if (door.st.ConfigNextLine >= door.st.ConfigLines.size()) return false;
+  line = door.st.ConfigLines[door.st.ConfigNextLine++];
+  return true;
+}
+
+[[noreturn]] void ReaderMissing(int16_t kind) {
+  throw Fault(kFaultIllegalFunctionCall, 0,
+              "no reader for drop-file kind " + std::to_string(kind) + " yet");
+}
+
+}  // namespace
+
+void SetCommandLine(Door& door, int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  size_t first = line.find_first_not_of(' ');
+  line = first == std::string::npos ? std::string() : line.substr(first);
+  door.st.RawCommandLine = line;
+  door.st.CommandLine = UpperCase(line);
+}
+
+void CheckDropFile(Door& door, const std::string& path, int fault_code) {
+  if (FileExists(door, path)) return;
+  Screen& screen = door.os.screen;
+  screen.ClearRows(screen.window_top(), screen.window_bottom(), kAttrNormal);
+  screen.Bell();
+  LocalTextAt(door, 19, 20, "Error reading System File!!", Attr(kLightRed, kBlack));
+  DelayOrKey(door, 4);
+  ReportError(door, kFaultFileNotFound, fault_code);
+}
+
+void ReadDropFile(Door& door) {
+  CallerRecord& rec = door.caller;
+  DropFormat format = ChooseDropFormat(rec.DropFilePath);
+  LocalTime now = door.os.clock.Now();
+  switch (format.kind) {
+    case kDropDoorSys:
+      CheckDropFile(door, rec.DropFilePath, format.fault_code);
+      ReadDoorSys(door.os.files, now, rec);
+      return;
+    case kDropUserInfo: {
+      std::string own = rec.DropFilePath;
+      rec.DropFilePath = own.substr(0, own.size() - 12) + "DOOR.SYS";
+      CheckDropFile(door, rec.DropFilePath, format.fault_code);
+      ReadDoorSys(door.os.files, now, rec);
+      rec.DropFilePath = own;
+      ReaderMissing(format.kind);
+    }
+    case kDropGtUser: {
+      std::string line;
+      if (NextConfigLine(door, line)) {
+        rec.ComPortText = line;
+        rec.ComPort = NumberOf16(line);
+      }
+      if (NextConfigLine(door, line)) rec.NodeNumber = NumberOf16(line);
+      if (rec.ComPort < 1) rec.ComPort = 1;
+      if (rec.NodeNumber < 1) rec.NodeNumber = 1;
+      ReaderMissing(format.kind);
+    }
+    case kDropNone:
+      ConfigurationError(door);
+    default:
+      if (format.fault_code != 0) CheckDropFile(door, rec.DropFilePath, format.fault_code);
+      ReaderMissing(format.kind);
+  }
+}
+
+void InitDoor(Door& door) {
+  FrameworkState& st = door.st;
+  CallerRecord& rec = door.caller;
+  Platform& os = door.os;
+
+  RequireDosThree(door);
+  rec.SysopTimeAdjust = 0;
+  LocalTime now = os.clock.Now();
+  st.DoorStartMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
+  st.LastKeyTime = SecondsNow(door);
+  st.CurRow = 1;
+  st.CurCol = 1;
+  st.ConfigPath = st.RawCommandLine;
+  ReadLineOptions(door);
+  size_t blank = st.ConfigPath.find(' ');
+  if (blank != std::string::npos) st.ConfigPath.resize(blank + 1);
+
+  if (Holds(st.CommandLine, "LOCAL")) {
+    SetLocalCaller(now, rec);
+  } else {
+    st.ConfigPath = Trim(st.ConfigPath);
+    if (st.ConfigPath.empty()) NoConfigurationPath(door);
+    ReadConfiguration(door);
+    rec.DropFilePath = UpperCase(Trim(rec.DropFilePath));
+    ExpandPlaceHolders(door, rec.DropFilePath);
+    rec.SysopName = rec.SysopFirstName + " " + rec.SysopLastName;
+    ReadDropFile(door);
+  }
+
+  ApplyFinishingRules(rec);
+  // Through the driver the caller is always on the door's standard input and output, even
+  // when the drop file marks the call local (hosts do so for a login at their own console).
+  if (st.FossilMode == 1 && !Holds(st.CommandLine, "LOCAL")) rec.LocalMode = 0;
+
+  StatusLine(door);
+  st.CurRow = static_cast<int16_t>(os.screen.cursor_row());
+  st.CurCol = static_cast<int16_t>(os.screen.cursor_col());
+  if (rec.LocalMode != 1) OpenCallerLine(door);
+}
+
+}  // namespace lintel

@@ -1,0 +1,245 @@
+#include "door/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "door/testing/door_fixture.h"
+#include "platform/fault.h"
+
+namespace lintel {
+namespace {
+
+// A 52-line DOOR.SYS of a remote caller on COM1, LF line ends.
+std::string RemoteDoorSys(const std::string& port_line = "COM1:") {
+  std::vector<std::string> lines = {
+      port_line, "19200", "8", "3", "19200", "Y", "N", "Y", "N", "Joe Caller", "Springfield",
+      "555-1234", "555-9876", "SECRET", "30", "12", "07/15/96", "3600", "60", "GR", "24",
+      "N", "1,2", "1", "12/31/99", "42", "Z", "5", "7", "100", "1000", "01/01/70",
+      "C:\\BBS\\MAIN", "C:\\BBS\\GEN", "Sys Op", "Joey", "00:00", "Y", "Y", "N", "7", "0",
+      "07/01/96", "21:30", "20:00", "10", "2", "300", "400", "A comment", "3", "9"};
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+
+class StartupTest : public DoorTest {
+ protected:
+  // Runs InitDoor on a command line; returns the exit status when the door ended, -1 when
+  // InitDoor returned.
+  int Start(const std::string& command_line) {
+    std::vector<std::string> words = {"bramquiz"};
+    size_t at = 0;
+    while (at < command_line.size()) {
+      size_t blank = command_line.find(' ', at);
+      if (blank == std::string::npos) blank = command_line.size();
+      if (blank > at) words.push_back(command_line.substr(at, blank - at));
+      at = blank + 1;
+    }
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    SetCommandLine(door, static_cast<int>(argv.size()), argv.data());
+    try {
+      InitDoor(door);
+    } catch (const DoorEnd& end) {
+      return end.status;
+    }
+    return -1;
+  }
+
+  void WriteConfig(const std::string& drop_path) {
+    dir.Write("bramwell.cfg", drop_path + "\r\nTest BBS \r\n Sam\r\nSysop\r\n20\r\n");
+  }
+};
+
+TEST_F(StartupTest, EmptyCommandLineEndsAtOnceWithTheBanner) {
+  EXPECT_EQ(Start(""), kExitFailure);
+  EXPECT_NE(screen.RowText(20).find("No Configuration file has been specified!"),
+            std::string::npos);
+  int hashes = 0;  // the block letters of "ERROR!" from row 8, column 20
+  for (int col = 20; col < 28; ++col) {
+    if (screen.at(8, col).ch == '#' && screen.at(8, col).attr == 207) ++hashes;
+  }
+  EXPECT_GT(hashes, 0);
+  EXPECT_TRUE(line.sent.empty());
+  EXPECT_FALSE(dir.Exists("LINTEL.ERR"));
+}
+
+TEST_F(StartupTest, LocalAnywhereStartsALocalVisitWithoutReadingFiles) {
+  EXPECT_EQ(Start("C:\\LOCALBBS\\BRAMWELL.CFG"), -1);
+  EXPECT_EQ(door.caller.UserName, "SysOp");
+  EXPECT_EQ(door.caller.LocalMode, 1);
+  EXPECT_EQ(door.caller.MinutesAllowed, 999);
+  EXPECT_EQ(door.caller.DropFileKind, kDropNone);
+  EXPECT_EQ(line.opens, 0);
+  EXPECT_EQ(door.caller.TimeLeft, 999);  // computed by the status line
+}
+
+TEST_F(StartupTest, LineOptionsFromTheCommandLine) {
+  struct Case {
+    const char* command_line;
+    const char* irq_env;
+    int irq;
+    int fossil;
+  } cases[] = {
+      {"C:\\DOOR\\BRAMWELL.CFG /5 LOCAL", "", 5, 0},
+      {"C:\\DOOR\\BRAMWELL.CFG /FD /5 LOCAL", "", 0, 1},
+      {"C:\\DOOR\\BRAMWELL.CFG /12 LOCAL", "", 12, 0},
+      {"C:\\DOOR\\BRAMWELL.CFG /%IRQ% LOCAL", "7", 7, 0},
+      {"C:\\DOOR\\BRAMWELL.CFG %IRQ% LOCAL", "7", 0, 0},
+      {"C:\\DOOR\\BRAMWELL.CFG * LOCAL", "7", 0, 0},
+      {"12BRAMWELL.CFG * LOCAL", "", 12, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command_line);
+    door.st = FrameworkState();
+    system.env["IRQ"] = c.irq_env;
+    Start(c.command_line);
+    EXPECT_EQ(door.st.IrqNumber, c.irq);
+    EXPECT_EQ(door.st.FossilMode, c.fossil);
+  }
+}
+
+TEST_F(StartupTest, ConfigPathKeepsItsLettersAndDropPathIsFoundInAnyCase) {
+  dir.Write("Node3/door.sys", RemoteDoorSys());
+  dir.Write("Bramwell.Cfg", "node%PCBNODE%/door.sys\r\nTest BBS\r\nSam\r\nSysop\r\n");
+  system.env["PCBNODE"] = "3";
+  EXPECT_EQ(Start("Bramwell.Cfg"), -1);
+  EXPECT_EQ(door.st.ConfigPath, "Bramwell.Cfg");
+  EXPECT_EQ(door.caller.DropFilePath, "NODE3/DOOR.SYS");
+  EXPECT_EQ(door.caller.DropFileKind, kDropDoorSys);
+  EXPECT_EQ(door.caller.UserName, "Joe Caller");
+  EXPECT_EQ(door.caller.FirstName, "Joe");
+  EXPECT_EQ(door.caller.SysopName, "Sam Sysop");
+  EXPECT_EQ(door.caller.BbsName, "Test BBS");
+}
+
+TEST_F(StartupTest, UnsetPlaceHolderIsRemoved) {
+  WriteConfig("C:\\PCB\\NODE%PCBNODE%\\CHAIN.TXT");
+  EXPECT_EQ(Start("bramwell.cfg"), kExitFailure);
+  EXPECT_EQ(door.caller.DropFilePath, "C:\\PCB\\NODE\\CHAIN.TXT");
+}
+
+TEST_F(StartupTest, RemoteCallerOpensTheDirectLine) {
+  dir.Write("door.sys", RemoteDoorSys());
+  WriteConfig("door.sys");
+  EXPECT_EQ(Start("bramwell.cfg"), -1);
+  EXPECT_EQ(door.caller.LocalMode, 0);
+  EXPECT_EQ(line.opens, 1);
+  EXPECT_EQ(line.last_port, 1);
+  EXPECT_FALSE(line.last_driver_mode);
+  EXPECT_TRUE(door.st.CarrierEventEnabled);
+  EXPECT_TRUE(line.sent.empty());  // start-up shows nothing to the caller
+  EXPECT_NE(screen.RowText(24).find("Joe Caller"), std::string::npos);
+}
+
+TEST_F(StartupTest, DropFileMarkedLocalStaysOffTheLineUnlessThroughTheDriver) {
+  dir.Write("door.sys", RemoteDoorSys("COM0:"));
+  WriteConfig("door.sys");
+  EXPECT_EQ(Start("bramwell.cfg"), -1);
+  EXPECT_EQ(door.caller.LocalMode, 1);
+  EXPECT_EQ(line.opens, 0);
+
+  door.st = FrameworkState();
+  door.caller = CallerRecord();
+  EXPECT_EQ(Start("bramwell.cfg /FD"), -1);
+  EXPECT_EQ(door.caller.LocalMode, 0);
+  EXPECT_EQ(door.caller.ComPortText, "COM0:");  // kept as read for the write-back
+  EXPECT_EQ(line.opens, 1);
+  EXPECT_TRUE(line.last_driver_mode);
+}
+
+TEST_F(StartupTest, DriverThatDoesNotAnswerEndsTheVisit) {
+  dir.Write("door.sys", RemoteDoorSys());
+  WriteConfig("door.sys");
+  line.driver_answer = 0;
+  EXPECT_EQ(Start("bramwell.cfg /FD"), kExitOk);
+  EXPECT_NE(line.sent.find("Fossil driver not initialized!"), std::string::npos);
+  EXPECT_NE(line.sent.find("Thank you for using"), std::string::npos);
+}
+
+TEST_F(StartupTest, UnknownDropFileNameIsAConfigurationError) {
+  WriteConfig("C:\\BBS\\CHAIN.TXT");
+  EXPECT_EQ(Start("bramwell.cfg"), kExitFailure);
+  std::string dump = screen.Dump();
+  EXPECT_NE(dump.find("Configuration error!  You must specify the path to one of the following:"),
+            std::string::npos);
+  EXPECT_NE(dump.find("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS"), std::string::npos);
+  EXPECT_FALSE(dir.Exists("LINTEL.ERR"));
+}
+
+TEST_F(StartupTest, MissingDropFileIsReportedWithTheReadersCode) {
+  WriteConfig("door.sys");
+  EXPECT_EQ(Start("bramwell.cfg"), kExitFailure);
+  EXPECT_NE(screen.Dump().find("File not found"), std::string::npos);
+  EXPECT_EQ(dir.Read("LINTEL.ERR").rfind("Lintel: ERROR #  53  in Line 30  ON 12-23-1995 AT ", 0),
+            0u);
+  EXPECT_FALSE(dir.Exists("door.sys"));
+  EXPECT_FALSE(dir.Exists("DOOR.SYS"));
+}
+
+TEST_F(StartupTest, BadConfigurationFilesAreFaults) {
+  struct Case {
+    const char* name;
+    const char* content;  // nullptr: no file
+    int fault;
+  } cases[] = {
+      {"missing", nullptr, kFaultFileNotFound},
+      {"short", "door.sys\r\nTest BBS\r\n", kFaultInputPastEnd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    door.st = FrameworkState();
+    std::string file = std::string(c.name) + ".cfg";
+    if (c.content) dir.Write(file, c.content);
+    try {
+      Start(file);
+      ADD_FAILURE() << "no fault";
+    } catch (const Fault& f) {
+      EXPECT_EQ(f.number(), c.fault);
+    }
+  }
+}
+
+TEST_F(StartupTest, ShortPortLineAndOverflowAreFaults) {
+  struct Case {
+    const char* name;
+    std::string content;
+    int fault;
+  } cases[] = {
+      {"line 1 of two characters", RemoteDoorSys("CO"), kFaultIllegalFunctionCall},
+      {"times on too large", [] {
+         std::string t = RemoteDoorSys();
+         size_t at = t.find("\n12\n");
+         return t.replace(at, 4, "\n40000\n");
+       }(), kFaultOverflow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    door.st = FrameworkState();
+    dir.Write("door.sys", c.content);
+    WriteConfig("door.sys");
+    try {
+      Start("bramwell.cfg");
+      ADD_FAILURE() << "no fault";
+    } catch (const Fault& f) {
+      EXPECT_EQ(f.number(), c.fault);
+    }
+    EXPECT_EQ(dir.Read("door.sys"), c.content);  // the BBS's file is left alone
+  }
+}
+
+TEST_F(StartupTest, OldDosIsRefused) {
+  system.dos_major = 2;
+  door.Headless = true;  // the sysop-only messages then reach the system log too
+  EXPECT_EQ(Start("bramwell.cfg"), kExitOk);
+  ASSERT_FALSE(system.system_log.empty());
+  EXPECT_EQ(system.system_log[0], "This program requires the use of DOS 3.x and above!!");
+  // No drop file was read, so the exit reports that it cannot write one back.
+  EXPECT_NE(screen.Dump().find("Error writing System File!!"), std::string::npos);
+  EXPECT_TRUE(line.sent.empty());
+}
+
+}  // namespace
+}  // namespace lintel

@@ -1,0 +1,123 @@
+// The sysop's two status lines on rows 24 and 25 of the local screen, and the caller's time
+// that they show. The lines are written cell by cell with the BIOS-like writes, never through
+// the console device, so that nothing of them reaches the caller's mirror rows.
+#include "door/status_line.h"
+
+#include <string>
+
+#include "door/display.h"
+
+namespace lintel {
+
+namespace {
+
+constexpr int kMinutesPerDay = 1440;
+constexpr uint8_t kStatusAttr = Attr(kBlack, kWhite);
+
+// A number right-aligned in 3 columns, or in 4 when above 999: the column it starts in and
+// its text.
+struct Aligned {
+  int col;
+  std::string text;
+};
+
+Aligned RightAligned(int value, int col_narrow) {
+  std::string digits = std::to_string(value);
+  size_t width = value > 999 ? 4 : 3;
+  if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
+  return {value > 999 ? col_narrow - 1 : col_narrow, digits};
+}
+
+// TimesOn as row 25 shows it: thousands with a comma, small counts padded.
+std::string TimesOnText(int times_on) {
+  std::string digits = std::to_string(times_on);
+  if (times_on > 999) return digits.insert(digits.size() - 3, ",");
+  if (times_on > 9) return digits;
+  return " " + digits + " ";
+}
+
+void DrawRow24(Door& door) {
+  Screen& screen = door.os.screen;
+  const CallerRecord& caller = door.caller;
+
+  std::string node = std::to_string(caller.NodeNumber);
+  screen.PutText(24, 1, node, Attr(kYellow, kRed));
+  int col = 1 + static_cast<int>(node.size()) + (caller.NodeNumber < 10 ? 1 : 0);
+
+  std::string line = "(" + caller.ConnectSpeed;
+  if (caller.LocalMode == 0 && caller.ErrorCorrected != 0) line += "E";
+  line += ") " + caller.UserName;
+  screen.PutText(24, col, line, kStatusAttr);
+  const int after_name = col + static_cast<int>(line.size());
+
+  std::string program = door.id.ProgramName + door.id.ProgramVersion;
+  int program_col = (79 - static_cast<int>(program.size())) / 2;
+  if (program_col < 1) program_col = 1;
+  if (after_name > program_col) program_col = after_name + 2;
+  screen.PutText(24, program_col, program, kStatusAttr);
+
+  Aligned used = RightAligned(caller.MinutesUsed, 71);
+  screen.PutText(24, used.col, used.text, kStatusAttr);
+
+  if ((caller.DropFileKind == kDropPcboardSys || caller.DropFileKind == kDropUsersSys) &&
+      !caller.SysopNextFlag.empty()) {
+    screen.PutText(24, 74, caller.SysopNextFlag.substr(0, 1), Attr(kBlack, kWhite, true));
+  }
+  screen.PutText(24, 75, caller.LogonTime, kStatusAttr);
+}
+
+void DrawRow25(Door& door) {
+  Screen& screen = door.os.screen;
+  const CallerRecord& caller = door.caller;
+
+  screen.PutText(25, 1, caller.AnsiMode != 0 ? "G" : "A", kStatusAttr);
+  screen.PutText(25, 3, "(" + caller.LastCallDate + ")  ", kStatusAttr);
+  // The value in "Sec(...)" has no meaning on this system and stays 0.
+  screen.PutText(25, 15, "Sec(0)=" + std::to_string(caller.SecurityLevel), kStatusAttr);
+
+  std::string counts = "Times On=" + TimesOnText(caller.TimesOn) +
+                       "  Up:Dn=" + std::to_string(caller.Uploads) + ":" +
+                       std::to_string(caller.Downloads);
+  screen.PutText(25, 27, counts, kStatusAttr);
+  screen.PutText(25, 60, "HOME=Help", kStatusAttr);
+
+  Aligned left = RightAligned(caller.TimeLeft, 71);
+  screen.PutText(25, left.col, left.text, kStatusAttr);
+  screen.PutText(25, 75, TimeText(door.os.clock.Now()), kStatusAttr);
+}
+
+}  // namespace
+
+void StatusLine(Door& door) {
+  CallerRecord& caller = door.caller;
+  FrameworkState& st = door.st;
+
+  // Minutes of the day; past midnight the count goes on from 1440.
+  LocalTime now = door.os.clock.Now();
+  int minute = now.hour * 60 + now.minute;
+  if (minute < st.DoorStartMinute) minute += kMinutesPerDay;
+  st.DoorMinutes = static_cast<int16_t>(minute - st.DoorStartMinute);
+
+  int used = minute - caller.LogonMinute;
+  if (used < 0) used += kMinutesPerDay;
+  caller.MinutesUsed = static_cast<int16_t>(used);
+
+  int left = caller.MinutesAllowed - caller.SysopTimeAdjust - st.DoorMinutes;
+  caller.TimeLeft = static_cast<int16_t>(left < 1 ? 0 : left);
+
+  if (caller.LocalDisplay == 0) return;
+
+  Screen& screen = door.os.screen;
+  screen.SetCursorVisible(false);
+  screen.SetWindow(1, 25);
+  st.HelpShown = 0;
+  screen.ClearRows(24, 25, kStatusAttr);
+  DrawRow24(door);
+  DrawRow25(door);
+  screen.SetWindow(1, 23);
+  screen.SetTextAttr(Attr(kBrightWhite, kBlack));
+  screen.SetCursor(st.CurRow, st.CurCol);
+  screen.SetCursorVisible(true);
+}
+
+}  // namespace lintel

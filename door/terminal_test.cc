@@ -1,0 +1,204 @@
+#include "door/terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "door/serial.h"
+#include "door/testing/door_fixture.h"
+
+namespace lintel {
+namespace {
+
+const std::string kRequest = "\x1b[6n";
+
+// Printable bytes of a screen file, none of them the end-of-file mark.
+std::string Picture(size_t size) {
+  std::string bytes;
+  for (size_t i = 0; i < size; ++i) bytes.push_back(static_cast<char>('!' + i % 90));
+  return bytes;
+}
+
+class TerminalTest : public DoorTest {
+ protected:
+  TerminalTest() {
+    RemoteAnsiCaller();
+    door.caller.BbsName = "Test BBS";
+    door.caller.DropFileKind = kDropGtUser;
+    door.caller.LogonMinute = 604;
+    door.st.DoorStartMinute = 604;
+    door.st.CurRow = 5;
+    door.st.CurCol = 1;
+    EnableCarrierEvent(door);
+  }
+
+  template <typename F>
+  std::optional<int> EndOf(F f) {
+    try {
+      f();
+    } catch (const DoorEnd& end) {
+      return end.status;
+    }
+    return std::nullopt;
+  }
+
+  void Show(std::string name, int mode = 0, int no_interrupt = 1) {
+    ShowFile(door, name, mode, no_interrupt);
+  }
+};
+
+TEST_F(TerminalTest, DetectAnsiFindsAnAnswerToTheSecondRequest) {
+  door.caller.AnsiMode = 0;
+  line.FeedAt(2500, "\x1b[12;40R");  // after the first two-unit wait
+  DetectAnsi(door);
+  EXPECT_EQ(door.caller.AnsiMode, -1);
+  EXPECT_EQ(Visible(TakeSent()), Visible(kRequest + kRequest));
+  EXPECT_FALSE(line.DataWaiting());  // the rest of the answer is purged
+}
+
+TEST_F(TerminalTest, DetectAnsiWithoutAnswerKeepsTheDropFilesValue) {
+  for (int16_t ansi : {kFalse, kTrue}) {
+    SCOPED_TRACE(ansi);
+    door.caller.AnsiMode = ansi;
+    line.Feed("xyz");  // noise before the request is purged, not read
+    DetectAnsi(door);
+    EXPECT_EQ(door.caller.AnsiMode, ansi);
+    EXPECT_EQ(Visible(TakeSent()), Visible(kRequest + kRequest));
+  }
+}
+
+TEST_F(TerminalTest, DetectAnsiInALocalVisitSendsNothing) {
+  door.caller.AnsiMode = 0;
+  door.caller.LocalMode = 1;
+  DetectAnsi(door);
+  EXPECT_EQ(door.caller.AnsiMode, -1);
+  EXPECT_EQ(TakeSent(), "");
+  EXPECT_EQ(clock.MonotonicMillis(), 0);
+}
+
+TEST_F(TerminalTest, HangUpDuringDetectAnsiEndsTheVisitPromptly) {
+  line.HangUpAt(1000);
+  EXPECT_EQ(EndOf([&] { DetectAnsi(door); }), kExitOk);
+  EXPECT_EQ(clock.MonotonicMillis(), 1000);
+  EXPECT_FALSE(line.IsOpen());
+}
+
+TEST_F(TerminalTest, ShowFileSendsEveryByte) {
+  for (size_t size : {size_t{1}, size_t{255}, size_t{256}, size_t{300}, size_t{10000}}) {
+    SCOPED_TRACE(size);
+    const std::string content = Picture(size);
+    dir.Write("pic.ans", content);
+    Show(" pic.ans ");
+    EXPECT_EQ(TakeSent(), content);
+    EXPECT_EQ(screen.window_top(), 1);
+    EXPECT_EQ(screen.window_bottom(), 23);
+  }
+}
+
+TEST_F(TerminalTest, ShowFileMirrorsThePictureLocallyAndKeepsTheTrackedCursor) {
+  dir.Write("pic.ans", "\x1b[2J\x1b[3;5HHello");
+  Show("pic.ans");
+  EXPECT_EQ(screen.RowText(3).substr(4, 5), "Hello");
+  EXPECT_EQ(door.st.CurRow, 5);
+  EXPECT_EQ(door.st.CurCol, 1);
+}
+
+TEST_F(TerminalTest, ShowFileStopsAtTheEndOfFileMark) {
+  dir.Write("pic.ans", std::string("picture\x1a") + "SAUCE00 title");
+  Show("pic.ans");
+  EXPECT_EQ(TakeSent(), "picture");
+}
+
+TEST_F(TerminalTest, ShowFileOfAMissingFileTellsTheCallerWithABeep) {
+  std::string name = " nothere.ans ";
+  const int64_t before = clock.MonotonicMillis();
+  ShowFile(door, name, 0, 1);
+  EXPECT_EQ(name, "nothere.ans");
+  EXPECT_EQ(Visible(TakeSent()),
+            Visible("\r\n\x1b[6;32f\x1b[1;31;40mFile not found!\x1b[0m\a\r\n"));
+  EXPECT_EQ(screen.bells(), 0);  // the beep is the caller's only
+  EXPECT_GE(clock.MonotonicMillis() - before, 1900);
+}
+
+TEST_F(TerminalTest, HangUpInThePictureEndsTheVisitPromptly) {
+  dir.Write("pic.ans", Picture(50000));
+  line.HangUpAfterSent(100);
+  EXPECT_EQ(EndOf([&] { Show("pic.ans"); }), kExitOk);
+  EXPECT_EQ(line.sent.size(), 100u);
+  // The first block and the carrier notice's clear screen; not the rest of the picture.
+  EXPECT_LE(line.send_calls, 2);
+  EXPECT_EQ(screen.window_bottom(), 23);
+}
+
+TEST_F(TerminalTest, KeysDuringTheDisplay) {
+  dir.Write("pic.ans", Picture(300));
+  struct Case {
+    int no_interrupt;
+    std::string caller_key;
+    std::string local_key;
+    std::string sent;
+    bool caller_key_left;
+  } cases[] = {
+      // The caller's key waits for the next input; the local key is consumed.
+      {1, "Q", "k", Picture(300), true},
+      {0, "q", "", "", false},              // a stop key ends the display before it starts
+      {0, "a", "", Picture(300), false},    // another byte is read and dropped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caller_key);
+    line.PurgeInput();
+    line.Feed(c.caller_key);
+    if (!c.local_key.empty()) keyboard.Press(c.local_key);
+    Show("pic.ans", 0, c.no_interrupt);
+    EXPECT_EQ(TakeSent().size(), c.sent.size());
+    EXPECT_EQ(line.DataWaiting(), c.caller_key_left);
+    EXPECT_FALSE(keyboard.KeyWaiting());
+  }
+}
+
+TEST_F(TerminalTest, LocalKeyStopsAnInterruptibleDisplay) {
+  dir.Write("pic.ans", Picture(300));
+  keyboard.Press("k");
+  Show("pic.ans", 0, 0);
+  EXPECT_EQ(TakeSent(), "");
+}
+
+TEST_F(TerminalTest, ModeOnePausesAfterThePicture) {
+  dir.Write("pic.ans", "pic");
+  line.FeedAt(4000, "\r");
+  Show("pic.ans", 1);
+  const std::string sent = TakeSent();
+  EXPECT_EQ(sent.substr(0, 3), "pic");
+  EXPECT_NE(sent.find(" Press <"), std::string::npos);
+  EXPECT_EQ(clock.MonotonicMillis(), 4000);
+}
+
+TEST_F(TerminalTest, ModeTwoWaitsForAKeyOrACallersStopByte) {
+  dir.Write("pic.ans", "pic");
+  struct Case {
+    bool local;
+    std::string caller_bytes;
+    int64_t ends_at;
+  } cases[] = {
+      {true, "", 5000},     // a local key at 5 seconds
+      {false, "ab ", 5000},  // "a" and "b" are dropped, the blank ends it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caller_bytes);
+    const int64_t start = clock.MonotonicMillis();
+    if (c.local) {
+      keyboard.PressAt(start + c.ends_at, "x");
+    } else {
+      line.FeedAt(start + c.ends_at, c.caller_bytes);
+    }
+    Show("pic.ans", 2);
+    EXPECT_EQ(clock.MonotonicMillis() - start, c.ends_at);
+    EXPECT_LE(waiter.waits, 12);
+    waiter.waits = 0;
+    TakeSent();
+  }
+}
+
+}  // namespace
+}  // namespace lintel

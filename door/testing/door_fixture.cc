@@ -1,0 +1,89 @@
+#include "door/testing/door_fixture.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace lintel {
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "lintel-test-XXXXXX").string();
+  char* made = mkdtemp(tmpl.data());
+  if (made == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = made;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::Write(const std::string& name, const std::string& content) const {
+  std::filesystem::path p = File(name);
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out << content;
+}
+
+std::string TempDir::Read(const std::string& name) const {
+  std::ifstream in(File(name), std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool TempDir::Exists(const std::string& name) const {
+  return std::filesystem::exists(File(name));
+}
+
+DoorTest::DoorTest() {
+  door.id.ProgramName = "BRAMQUIZ";
+  door.id.ProgramVersion = " v2.5";
+  door.id.BulletinBase = "BRAMWEL";
+  door.id.IdleLimit = 240;
+  screen.SetWindow(1, 23);
+}
+
+void DoorTest::RemoteAnsiCaller() {
+  door.caller.AnsiMode = -1;
+  door.caller.ColorMode = -1;
+  door.caller.LocalDisplay = -1;
+  door.caller.LocalMode = 0;
+  door.caller.ConnectSpeed = "19200";
+  door.caller.ComPort = 1;
+  door.caller.MinutesAllowed = 60;
+  door.caller.TimeLeft = 60;
+  line.Open(1, 0, false);
+}
+
+std::string DoorTest::TakeSent() {
+  std::string s = line.sent;
+  line.sent.clear();
+  return s;
+}
+
+std::string Visible(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == 27) {
+      out += "\\e";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c < 32 || c >= 127) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace lintel

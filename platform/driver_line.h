@@ -1,0 +1,38 @@
+// The caller's line as a modern BBS hands it to a door started with "/FD": the door's standard
+// input and output are the connection (a socket, a pipe or a pseudo-terminal), and this line
+// plays the driver that answers initialisation. The descriptors belong to the BBS: Close keeps
+// them open (the door closes and reopens its line while idle) and only puts back the settings
+// Open changed: the non-blocking flag of the input, and raw mode when the input is a tty.
+// A caller who is gone stays gone: opening the same connection again finds the carrier lost.
+#ifndef PLATFORM_DRIVER_LINE_H_
+#define PLATFORM_DRIVER_LINE_H_
+
+#include <termios.h>
+
+#include "platform/fd_line.h"
+
+namespace lintel {
+
+class DriverLine : public FdLine {
+ public:
+  // The line's descriptors: the door's standard input and output unless given (tests).
+  explicit DriverLine(int in_fd = 0, int out_fd = 1) : given_in_(in_fd), given_out_(out_fd) {}
+  ~DriverLine() override;
+
+  // Answers kDriverSignature when both descriptors are open for their direction, else 0 and
+  // the line stays closed. `port` and `irq` mean nothing to the connection.
+  int Open(int port, int irq, bool driver_mode) override;
+  void Close() override;
+
+ private:
+  int given_in_;
+  int given_out_;
+  int saved_flags_ = -1;
+  bool tty_saved_ = false;
+  bool caller_gone_ = false;  // the carrier was lost on these descriptors
+  struct termios saved_tty_ = {};
+};
+
+}  // namespace lintel
+
+#endif  // PLATFORM_DRIVER_LINE_H_

@@ -1,0 +1,56 @@
+// Trapped run-time faults. A fault that the door traps travels as a Fault exception carrying the
+// door's fault number (53 "File not found", 61 "Disk Full", ...) up to the error report, which
+// shows it, logs it and ends the program. Expected conditions never throw.
+#ifndef PLATFORM_FAULT_H_
+#define PLATFORM_FAULT_H_
+
+#include <stdexcept>
+#include <string>
+
+namespace lintel {
+
+// Fault numbers of the door's run-time faults that the platform and the readers raise.
+enum FaultNumber : int {
+  kFaultIllegalFunctionCall = 5,
+  kFaultOverflow = 6,
+  kFaultOutOfMemory = 7,
+  kFaultFieldOverflow = 50,
+  kFaultBadFileNumber = 52,
+  kFaultFileNotFound = 53,
+  kFaultBadFileMode = 54,
+  kFaultFileAlreadyOpen = 55,
+  kFaultDeviceIoError = 57,
+  kFaultFileAlreadyExists = 58,
+  kFaultDiskFull = 61,
+  kFaultInputPastEnd = 62,
+  kFaultBadRecordNumber = 63,
+  kFaultBadFileName = 64,
+  kFaultDeviceUnavailable = 68,
+  kFaultPermissionDenied = 70,
+  kFaultPathFileAccessError = 75,
+  kFaultPathNotFound = 76,
+};
+
+class Fault : public std::runtime_error {
+ public:
+  explicit Fault(int number, int line = 0, const std::string& what = "")
+      : std::runtime_error(what.empty() ? "fault " + std::to_string(number) : what),
+        number_(number),
+        line_(line) {}
+  int number() const { return number_; }
+  int line() const { return line_; }
+
+ private:
+  int number_;
+  int line_;
+};
+
+// Maps a system error (errno) onto the fault number a DOS program would have seen.
+int FaultFromErrno(int err);
+
+// Throws the fault for errno `err`; `what` names the operation for debugging.
+[[noreturn]] void ThrowErrno(int err, const std::string& what);
+
+}  // namespace lintel
+
+#endif  // PLATFORM_FAULT_H_

@@ -1,0 +1,91 @@
+// Files as a DOS program sees them, on a Linux disk. Paths are written as the sysop or the drop
+// file gives them: "\" separates like "/", and a name that does not exist as written is looked
+// up again component by component without regard to case, as on a DOS disk (BBSes on Linux write
+// door.sys, DOOR.SYS or Door.Sys). Failures throw Fault with the matching fault number
+// (platform/fault.h), except for the two presence tests, which only answer.
+#ifndef PLATFORM_FILES_H_
+#define PLATFORM_FILES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace lintel {
+
+// A file opened for sequential reading of raw bytes.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // Length of the file in bytes when it was opened.
+  virtual int64_t Size() = 0;
+  // Reads up to `n` bytes; returns the count read, 0 at the end. Throws Fault on a read error.
+  virtual size_t Read(char* buf, size_t n) = 0;
+};
+
+// A file of fixed-length records opened for shared reading and writing by several nodes.
+// Byte-range locks are POSIX record locks: they exclude other processes only, and closing any
+// descriptor of the file drops all of this process's locks on it, so one file is opened once.
+class RecordFile {
+ public:
+  virtual ~RecordFile() = default;
+  virtual int64_t Size() = 0;
+  // Reads up to `n` bytes at `offset`; returns the count read (short at the end of the file).
+  virtual size_t ReadAt(int64_t offset, char* buf, size_t n) = 0;
+  virtual void WriteAt(int64_t offset, const char* buf, size_t n) = 0;
+  // Waits for and takes an exclusive lock on [offset, offset + len); Unlock releases it.
+  virtual void Lock(int64_t offset, int64_t len) = 0;
+  virtual void Unlock(int64_t offset, int64_t len) = 0;
+};
+
+class Files {
+ public:
+  virtual ~Files() = default;
+
+  // The path of the file that `path` names on this disk: separators made "/", and, where the
+  // name as written does not exist, every component found case-insensitively. When no such file
+  // exists, the path as written (with "/" separators) comes back, so that creating it works.
+  virtual std::string Locate(const std::string& path) = 0;
+
+  // True when the file or directory exists (the DOS attribute query succeeds).
+  virtual bool HasAttributes(const std::string& path) = 0;
+  // True when `path` names a file, not a directory, that can be opened for reading.
+  virtual bool CanOpenForReading(const std::string& path) = 0;
+
+  // The whole content of a file.
+  virtual std::string ReadAll(const std::string& path) = 0;
+  virtual std::unique_ptr<InputFile> OpenInput(const std::string& path) = 0;
+  // Opens for shared reading and writing, creating the file when `create` and it is missing.
+  virtual std::unique_ptr<RecordFile> OpenRecords(const std::string& path, bool create) = 0;
+
+  // Replaces the file's content at once: the new content is written beside it and renamed over
+  // it, keeping the old file's permissions, so a reader never sees a half-written file.
+  virtual void Replace(const std::string& path, const std::string& content) = 0;
+  // Appends to the file, creating it when missing.
+  virtual void Append(const std::string& path, const std::string& content) = 0;
+  virtual void Remove(const std::string& path) = 0;
+};
+
+// The real disk. Relative paths are taken from `base_dir` when one is given (tests use a
+// temporary directory), else from the current directory.
+class PosixFiles : public Files {
+ public:
+  explicit PosixFiles(std::string base_dir = {}) : base_dir_(std::move(base_dir)) {}
+  std::string Locate(const std::string& path) override;
+  bool HasAttributes(const std::string& path) override;
+  bool CanOpenForReading(const std::string& path) override;
+  std::string ReadAll(const std::string& path) override;
+  std::unique_ptr<InputFile> OpenInput(const std::string& path) override;
+  std::unique_ptr<RecordFile> OpenRecords(const std::string& path, bool create) override;
+  void Replace(const std::string& path, const std::string& content) override;
+  void Append(const std::string& path, const std::string& content) override;
+  void Remove(const std::string& path) override;
+
+ private:
+  std::string base_dir_;
+};
+
+}  // namespace lintel
+
+#endif  // PLATFORM_FILES_H_

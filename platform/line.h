@@ -1,0 +1,47 @@
+// The caller's line: the serial port of a PC, or on Linux a tty device or the door's own
+// standard input and output as a modern BBS connects a door. This is the raw line; the serial
+// kit's semantics (the carrier-loss event, sending byte by byte under carrier watch) are built
+// on it in door/serial.
+#ifndef PLATFORM_LINE_H_
+#define PLATFORM_LINE_H_
+
+#include <cstddef>
+#include <string_view>
+
+namespace lintel {
+
+// The answer a driver gives to initialisation when it is present.
+inline constexpr int kDriverSignature = 0x1954;
+
+class Line {
+ public:
+  virtual ~Line() = default;
+  // Opens COM `port` (1 to 15). In driver mode returns the driver's answer (kDriverSignature
+  // when the line is usable, 0 otherwise); in direct mode returns 0 and `irq` is only kept.
+  // A port that cannot be opened leaves the line closed: sends go nowhere and the carrier
+  // reads as lost.
+  virtual int Open(int port, int irq, bool driver_mode) = 0;
+  // Releases the line and restores the device's settings as found. Closing a closed line is a
+  // no-op.
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+
+  // Sends bytes in order, in as few writes as the line allows. Returns the number of bytes that
+  // went out; fewer than `bytes.size()` means the carrier was lost during the send.
+  virtual size_t Send(std::string_view bytes) = 0;
+  // True when a received byte waits.
+  virtual bool DataWaiting() = 0;
+  // The next received byte, or -1 when none waits. Never blocks.
+  virtual int ReadByte() = 0;
+  virtual void PurgeInput() = 0;
+  // True when the caller is gone: no DCD, end of file, hang-up, a broken pipe or SIGHUP/SIGTERM.
+  // False while the line is closed.
+  virtual bool CarrierLost() = 0;
+
+  // The descriptor that becomes readable when bytes arrive or the caller hangs up; -1 if none.
+  virtual int PollFd() const = 0;
+};
+
+}  // namespace lintel
+
+#endif  // PLATFORM_LINE_H_

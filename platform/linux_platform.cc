@@ -1,0 +1,99 @@
+#include "platform/linux_platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <syslog.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+
+#include "platform/curses_terminal.h"
+#include "platform/direct_line.h"
+#include "platform/driver_line.h"
+#include "platform/signals.h"
+
+namespace lintel {
+
+namespace {
+
+// The terminal device of a descriptor, or 0 when it is not a character device.
+dev_t TerminalDevice(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
+  return st.st_rdev;
+}
+
+dev_t DeviceOfPath(const char* path) {
+  struct stat st;
+  if (path == nullptr || *path == '\0' || stat(path, &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
+  return st.st_rdev;
+}
+
+// True when the terminal `fd` is one that the caller's line may use.
+bool IsCallerLine(int fd, bool driver_mode) {
+  dev_t dev = TerminalDevice(fd);
+  if (dev == 0) return false;
+  if (driver_mode) return dev == TerminalDevice(0) || dev == TerminalDevice(1);
+  for (int port = 1; port <= 15; ++port) {
+    std::string name = "LINTEL_COM" + std::to_string(port);
+    if (dev == DeviceOfPath(std::getenv(name.c_str()))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+LinuxPlatform::LinuxPlatform(const Options& options) {
+  InstallSignalHandlers();
+  if (options.driver_mode) {
+    line_ = std::make_unique<DriverLine>(0, 1);
+  } else {
+    line_ = std::make_unique<DirectLine>();
+  }
+  OpenSysopTerminal(options);
+  Keyboard& keyboard = terminal_ ? static_cast<Keyboard&>(*terminal_) : no_keyboard_;
+  Presenter& presenter = terminal_ ? static_cast<Presenter&>(*terminal_) : no_presenter_;
+  screen_.SetWindow(1, 23);
+  waiter_ = std::make_unique<PosixWaiter>(*line_, keyboard);
+  platform_ = std::unique_ptr<Platform>(new Platform{clock_, files_, system_, *line_, keyboard,
+                                                     screen_, presenter, *waiter_});
+}
+
+LinuxPlatform::~LinuxPlatform() {
+  terminal_.reset();  // the sysop's terminal mode comes back first
+  if (tty_fd_ >= 0) close(tty_fd_);
+  if (line_) line_->Close();
+}
+
+void LinuxPlatform::OpenSysopTerminal(const Options& options) {
+  int in_fd = -1, out_fd = -1;
+  if (options.local_visit) {
+    if (isatty(0) && isatty(1)) {
+      in_fd = 0;
+      out_fd = 1;
+    }
+  } else {
+    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && !IsCallerLine(fd, options.driver_mode)) {
+      tty_fd_ = fd;
+      in_fd = out_fd = fd;
+    } else if (fd >= 0) {
+      close(fd);
+    }
+  }
+  if (in_fd < 0) return;
+  try {
+    terminal_ = std::make_unique<CursesTerminal>(in_fd, out_fd);
+  } catch (const std::exception&) {
+    terminal_.reset();  // an unusable terminal: run headless
+  }
+}
+
+void LogStartFailure(const std::string& message) {
+  openlog("bramquiz", LOG_PID, LOG_USER);
+  syslog(LOG_ERR, "%s", message.c_str());
+  closelog();
+}
+
+}  // namespace lintel

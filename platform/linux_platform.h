@@ -1,0 +1,57 @@
+// The platform of a real visit on Linux, chosen from the command line before start-up:
+//  - the caller's line: through the driver ("/FD", the door's standard input and output) or a
+//    tty device (direct);
+//  - the sysop's terminal: in a local visit the door's standard input and output; in a remote
+//    visit the controlling terminal when there is one and it is not the caller's line; otherwise
+//    none, and the screen is kept in memory only (a door running headless under a BBS).
+// The destructor restores the terminal and the line.
+#ifndef PLATFORM_LINUX_PLATFORM_H_
+#define PLATFORM_LINUX_PLATFORM_H_
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace lintel {
+
+class CursesTerminal;
+
+class LinuxPlatform {
+ public:
+  struct Options {
+    bool local_visit = false;
+    bool driver_mode = false;
+  };
+
+  explicit LinuxPlatform(const Options& options);
+  ~LinuxPlatform();
+  LinuxPlatform(const LinuxPlatform&) = delete;
+  LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+
+  Platform& platform() { return *platform_; }
+  // True when no sysop terminal shows the screen.
+  bool headless() const { return terminal_ == nullptr; }
+
+ private:
+  void OpenSysopTerminal(const Options& options);
+
+  PosixClock clock_;
+  PosixFiles files_;
+  PosixSystem system_;
+  std::unique_ptr<Line> line_;
+  int tty_fd_ = -1;
+  std::unique_ptr<CursesTerminal> terminal_;
+  NoKeyboard no_keyboard_;
+  NullPresenter no_presenter_;
+  Screen screen_;
+  std::unique_ptr<Waiter> waiter_;
+  std::unique_ptr<Platform> platform_;
+};
+
+// A start-up failure of the platform, for the system log.
+void LogStartFailure(const std::string& message);
+
+}  // namespace lintel
+
+#endif  // PLATFORM_LINUX_PLATFORM_H_

@@ -1,0 +1,21 @@
+// Signals of a Linux BBS: SIGHUP is the caller hanging up; SIGTERM ends the visit like a hang-up;
+// SIGPIPE never kills the door. Handlers only set flags and write a byte to a pipe that the
+// waiting loop watches, so a signal wakes the door at once and is taken up in its own flow.
+#ifndef PLATFORM_SIGNALS_H_
+#define PLATFORM_SIGNALS_H_
+
+namespace lintel {
+
+// Installs the handlers (once per process).
+void InstallSignalHandlers();
+// True once SIGHUP or SIGTERM arrived.
+bool HangUpSignalled();
+// Forgets the signals (tests).
+void ResetSignals();
+// The read end of the signal pipe, for poll(); -1 before InstallSignalHandlers. Reading drains it.
+int SignalPipeFd();
+void DrainSignalPipe();
+
+}  // namespace lintel
+
+#endif  // PLATFORM_SIGNALS_H_

@@ -1,0 +1,82 @@
+// The system services of a Linux host, and the door's one blocking wait.
+#include "platform/system.h"
+
+#include <poll.h>
+#include <stdlib.h>
+#include <syslog.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/keyboard.h"
+#include "platform/line.h"
+#include "platform/signals.h"
+
+namespace lintel {
+
+void PosixSystem::DosVersion(int& major, int& minor) {
+  // The services the door asks of DOS 5 are all there.
+  major = 5;
+  minor = 0;
+}
+
+std::string PosixSystem::GetEnv(const std::string& name) {
+  const char* value = getenv(name.c_str());
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+void PosixSystem::LogToSystem(const std::string& message) {
+  static bool opened = false;
+  if (!opened) {
+    openlog("bramquiz", LOG_PID, LOG_USER);
+    opened = true;
+  }
+  syslog(LOG_USER | LOG_ERR, "%s", message.c_str());
+}
+
+void PosixWaiter::Wait(int64_t timeout_ms, WaitFor what) {
+  constexpr short kGone = POLLHUP | POLLRDHUP | POLLERR | POLLNVAL;
+  struct pollfd fds[3];
+  int n = 0;
+  int line_at = -1, key_at = -1;
+
+  // A hang-up stays reported by poll for good. Once the line has told it, a further wait would
+  // wake at once again and again, so a line already known lost is left out; the door has taken
+  // the hang-up up, or is ending and only waits out its own pauses.
+  bool lost = line_.CarrierLost();
+  if (lost && !hang_up_told_) {
+    hang_up_told_ = true;
+    DrainSignalPipe();
+    return;
+  }
+  if (!lost) hang_up_told_ = false;
+  int line_fd = line_.PollFd();
+  if (line_fd >= 0 && !lost) {
+    // POLLRDHUP reports a socket's hang-up; a pipe or a terminal reports POLLHUP unasked.
+    short events = what == WaitFor::kInput ? short(POLLIN | POLLRDHUP) : short(POLLRDHUP);
+    line_at = n;
+    fds[n++] = {line_fd, events, 0};
+  }
+  int key_fd = keyboard_.PollFd();
+  if (key_fd >= 0 && what != WaitFor::kHangUp && !keyboard_gone_) {
+    key_at = n;
+    fds[n++] = {key_fd, POLLIN, 0};
+  }
+  int signal_at = -1;
+  if (SignalPipeFd() >= 0) {
+    signal_at = n;
+    fds[n++] = {SignalPipeFd(), POLLIN, 0};
+  }
+
+  int timeout = static_cast<int>(timeout_ms < 0 ? 0 : timeout_ms > INT_MAX ? INT_MAX : timeout_ms);
+  int ready = poll(fds, static_cast<nfds_t>(n), timeout);
+  if (ready <= 0) return;  // timed out, or a signal (EINTR) ended the wait
+  if (line_at >= 0 && (fds[line_at].revents & kGone)) hang_up_told_ = true;
+  // A keyboard that hung up without a key to read would wake every wait: stop watching it.
+  if (key_at >= 0 && (fds[key_at].revents & kGone) && !(fds[key_at].revents & POLLIN)) {
+    keyboard_gone_ = true;
+  }
+  if (signal_at >= 0 && (fds[signal_at].revents & POLLIN)) DrainSignalPipe();
+}
+
+}  // namespace lintel

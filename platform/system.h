@@ -1,0 +1,65 @@
+// The rest of what DOS gives a door: its version, environment variables, the system log where
+// a headless door leaves its sysop-only messages, the wait for input, and the command
+// interpreter for the sysop's shell.
+#ifndef PLATFORM_SYSTEM_H_
+#define PLATFORM_SYSTEM_H_
+
+#include <cstdint>
+#include <string>
+
+namespace lintel {
+
+class Line;
+class Keyboard;
+class Clock;
+
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void DosVersion(int& major, int& minor) = 0;
+  // The value of an environment variable; empty when it is not set.
+  virtual std::string GetEnv(const std::string& name) = 0;
+  // A sysop-only message for the system log.
+  virtual void LogToSystem(const std::string& message) = 0;
+};
+
+// What a wait watches besides its time-out.
+enum class WaitFor {
+  kInput,   // bytes on the line, a local key, or the caller hanging up
+  kHangUp,  // only the caller hanging up
+  kKey,     // a local key, or the caller hanging up
+};
+
+// The one place where the door blocks. Returns when something it watches is ready, a signal
+// arrived, or `timeout_ms` passed. A fake advances a fake clock instead of sleeping.
+class Waiter {
+ public:
+  virtual ~Waiter() = default;
+  virtual void Wait(int64_t timeout_ms, WaitFor what) = 0;
+};
+
+class PosixSystem : public System {
+ public:
+  void DosVersion(int& major, int& minor) override;
+  std::string GetEnv(const std::string& name) override;
+  void LogToSystem(const std::string& message) override;
+};
+
+// Waits in poll() on the line and the keyboard, and on the signal pipe (platform/signals.h).
+// Nothing ready means a sleep for the whole time-out, never a spin. A hang-up of the line ends
+// one wait (at once when the line already reads as lost); later waits leave the lost line out.
+class PosixWaiter : public Waiter {
+ public:
+  PosixWaiter(Line& line, Keyboard& keyboard) : line_(line), keyboard_(keyboard) {}
+  void Wait(int64_t timeout_ms, WaitFor what) override;
+
+ private:
+  Line& line_;
+  Keyboard& keyboard_;
+  bool hang_up_told_ = false;  // a wait already ended on the line's hang-up
+  bool keyboard_gone_ = false;  // the keyboard's descriptor hung up
+};
+
+}  // namespace lintel
+
+#endif  // PLATFORM_SYSTEM_H_

@@ -1,0 +1,78 @@
+// A Files that forwards to another and fails on command, for tests of what the door does when
+// the disk lets it down (a full disk during the drop-file write-back, a locked player file).
+// A failure is the fault of a chosen errno, thrown as PosixFiles would throw it; the presence
+// tests, which never throw, answer false instead. Files and records opened through the wrapper
+// count their reads, writes and locks too, so a test can fail the write of one record.
+#ifndef PLATFORM_TESTING_FAULTY_FILES_H_
+#define PLATFORM_TESTING_FAULTY_FILES_H_
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/files.h"
+
+namespace lintel {
+
+class FaultyFiles : public Files {
+ public:
+  // The operations that can be made to fail. kAny counts every one of them.
+  enum class Op {
+    kAny,
+    kHasAttributes,
+    kCanOpenForReading,
+    kReadAll,
+    kOpenInput,
+    kOpenRecords,
+    kReplace,
+    kAppend,
+    kRemove,
+    kInputRead,    // InputFile::Read
+    kRecordRead,   // RecordFile::ReadAt
+    kRecordWrite,  // RecordFile::WriteAt
+    kRecordLock,   // RecordFile::Lock
+  };
+
+  // `target` must outlive the wrapper, and the wrapper the files it opens.
+  explicit FaultyFiles(Files& target) : target_(target) {}
+
+  // The `n`th call (from 1, counted from now) of `op` fails with `err`.
+  void FailNth(Op op, int n, int err);
+  // Every call of `op` fails with `err` from now on.
+  void FailEvery(Op op, int err);
+  // No more failures; the counts go on.
+  void Heal() { rules_.clear(); }
+  // Calls of `op` so far (kAny: of all operations), failed ones included.
+  int Calls(Op op) const;
+
+  // Never fails: locating has no failure of its own.
+  std::string Locate(const std::string& path) override { return target_.Locate(path); }
+  bool HasAttributes(const std::string& path) override;
+  bool CanOpenForReading(const std::string& path) override;
+  std::string ReadAll(const std::string& path) override;
+  std::unique_ptr<InputFile> OpenInput(const std::string& path) override;
+  std::unique_ptr<RecordFile> OpenRecords(const std::string& path, bool create) override;
+  void Replace(const std::string& path, const std::string& content) override;
+  void Append(const std::string& path, const std::string& content) override;
+  void Remove(const std::string& path) override;
+
+  // Counts a call of `op`; returns the errno it is to fail with, or 0. (Used by the wrappers of
+  // opened files.)
+  int Count(Op op);
+  // Counts a call of `op` and throws its failure, if any.
+  void MaybeFail(Op op, const std::string& what);
+
+ private:
+  struct Rule {
+    int err = 0;
+    int at = 0;  // the call number of `op` that fails; 0: every call
+  };
+
+  Files& target_;
+  std::map<Op, int> calls_;
+  std::map<Op, Rule> rules_;
+};
+
+}  // namespace lintel
+
+#endif  // PLATFORM_TESTING_FAULTY_FILES_H_

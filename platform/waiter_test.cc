@@ -1,0 +1,178 @@
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/driver_line.h"
+#include "platform/keyboard.h"
+#include "platform/signals.h"
+#include "platform/system.h"
+
+namespace lintel {
+namespace {
+
+// A keyboard whose keys are bytes written to a pipe.
+class PipeKeyboard : public Keyboard {
+ public:
+  PipeKeyboard() { pipe(fds_); }
+  ~PipeKeyboard() override {
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  void Press(char key) { ASSERT_EQ(write(fds_[1], &key, 1), 1); }
+  std::string ReadKey() override { return {}; }
+  int PollFd() const override { return fds_[0]; }
+
+ private:
+  int fds_[2];
+};
+
+// A wait expected to end at once is given this long; it only runs out when the test fails.
+constexpr int64_t kLongMs = 1500;
+// A wait expected to sleep through.
+constexpr int64_t kShortMs = 30;
+
+// Two connected sockets: the door's end and the caller's.
+struct SocketPair {
+  SocketPair() {
+    int fds[2];
+    socketpair(AF_UNIX, SOCK_STREAM, 0, fds);
+    door = fds[0];
+    caller = fds[1];
+  }
+  ~SocketPair() {
+    close(door);
+    if (caller >= 0) close(caller);
+  }
+  int door;
+  int caller;
+};
+
+// A caller on a socket, a keyboard on a pipe and the waiter over both.
+struct Rig {
+  Rig() {
+    InstallSignalHandlers();
+    ResetSignals();
+  }
+  ~Rig() {
+    line.Close();
+    ResetSignals();
+  }
+  // How long a wait took, in milliseconds.
+  int64_t Timed(int64_t timeout_ms, WaitFor what) {
+    int64_t start = clock.MonotonicMillis();
+    waiter.Wait(timeout_ms, what);
+    return clock.MonotonicMillis() - start;
+  }
+  void CallerSends(const std::string& bytes) {
+    ASSERT_EQ(write(conn.caller, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void HangUp() {
+    close(conn.caller);
+    conn.caller = -1;
+  }
+
+  PosixClock clock;
+  SocketPair conn;
+  DriverLine line{conn.door, conn.door};
+  PipeKeyboard keyboard;
+  PosixWaiter waiter{line, keyboard};
+};
+
+class PosixWaiterTest : public ::testing::Test, protected Rig {};
+
+TEST_F(PosixWaiterTest, EndsAtOnceOnWhatItWatches) {
+  struct Case {
+    const char* name;
+    std::function<void(Rig&)> event;
+    WaitFor what;
+  };
+  Case cases[] = {
+      {"caller's byte", [](Rig& t) { t.CallerSends("a"); }, WaitFor::kInput},
+      {"local key", [](Rig& t) { t.keyboard.Press('k'); }, WaitFor::kInput},
+      {"local key, keys only", [](Rig& t) { t.keyboard.Press('k'); }, WaitFor::kKey},
+      {"hang-up, input", [](Rig& t) { t.HangUp(); }, WaitFor::kInput},
+      {"hang-up, keys", [](Rig& t) { t.HangUp(); }, WaitFor::kKey},
+      {"hang-up only", [](Rig& t) { t.HangUp(); }, WaitFor::kHangUp},
+      {"SIGHUP", [](Rig&) { raise(SIGHUP); }, WaitFor::kHangUp},
+      {"SIGTERM", [](Rig&) { raise(SIGTERM); }, WaitFor::kKey},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig t;
+    ASSERT_EQ(t.line.Open(0, 0, true), kDriverSignature);
+    c.event(t);
+    EXPECT_LT(t.Timed(kLongMs, c.what), kLongMs / 2);
+  }
+}
+
+TEST_F(PosixWaiterTest, SleepsThroughWhatItDoesNotWatch) {
+  struct Case {
+    const char* name;
+    std::function<void(Rig&)> event;
+    WaitFor what;
+  };
+  Case cases[] = {
+      {"nothing", [](Rig&) {}, WaitFor::kInput},
+      {"caller's byte while waiting for keys", [](Rig& t) { t.CallerSends("a"); },
+       WaitFor::kKey},
+      {"caller's byte while waiting for a hang-up", [](Rig& t) { t.CallerSends("a"); },
+       WaitFor::kHangUp},
+      {"local key while waiting for a hang-up", [](Rig& t) { t.keyboard.Press('k'); },
+       WaitFor::kHangUp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig t;
+    ASSERT_EQ(t.line.Open(0, 0, true), kDriverSignature);
+    c.event(t);
+    EXPECT_GE(t.Timed(kShortMs, c.what), kShortMs - 1);
+  }
+}
+
+TEST_F(PosixWaiterTest, AHangUpEndsOneWaitThenTheWaitsSleepAgain) {
+  ASSERT_EQ(line.Open(0, 0, true), kDriverSignature);
+  HangUp();
+  EXPECT_LT(Timed(kLongMs, WaitFor::kHangUp), kLongMs / 2);
+  // The door ends the visit with a pause or two: they must not turn into a busy loop.
+  EXPECT_GE(Timed(kShortMs, WaitFor::kHangUp), kShortMs - 1);
+  EXPECT_GE(Timed(kShortMs, WaitFor::kInput), kShortMs - 1);
+  keyboard.Press('k');
+  EXPECT_LT(Timed(kLongMs, WaitFor::kKey), kLongMs / 2) << "the keyboard is still watched";
+}
+
+TEST_F(PosixWaiterTest, ASignalEndsTheWaitOnceEvenWithTheLineClosed) {
+  raise(SIGHUP);
+  EXPECT_TRUE(HangUpSignalled());
+  EXPECT_LT(Timed(kLongMs, WaitFor::kHangUp), kLongMs / 2);
+  EXPECT_GE(Timed(kShortMs, WaitFor::kHangUp), kShortMs - 1) << "the signal pipe was drained";
+  ResetSignals();
+  EXPECT_FALSE(HangUpSignalled());
+}
+
+TEST_F(PosixWaiterTest, TimeOutsOutsideTheRangeOfPollAreClamped) {
+  EXPECT_LT(Timed(-5, WaitFor::kInput), 10);
+  EXPECT_LT(Timed(0, WaitFor::kInput), 10);
+  keyboard.Press('k');
+  EXPECT_LT(Timed(int64_t{1} << 40, WaitFor::kKey), kLongMs) << "not a negative timeout";
+}
+
+TEST(PosixSystemTest, ReportsDosFiveAndTheEnvironment) {
+  PosixSystem system;
+  int major = 0, minor = -1;
+  system.DosVersion(major, minor);
+  EXPECT_EQ(major, 5);
+  EXPECT_EQ(minor, 0);
+  setenv("PCBNODE", "3", 1);
+  EXPECT_EQ(system.GetEnv("PCBNODE"), "3");
+  unsetenv("PCBNODE");
+  EXPECT_EQ(system.GetEnv("PCBNODE"), "");
+}
+
+}  // namespace
+}  // namespace lintel

@@ -1,0 +1,79 @@
+// Visits that cannot start: no configuration path, and a drop file that is not there. The door
+// ends with a failure status, tells the caller nothing (the line is not open yet) and writes
+// nothing back.
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <ctime>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/e2e/door_dir.h"
+#include "tests/e2e/door_process.h"
+
+namespace lintel::e2e {
+namespace {
+
+using std::chrono::seconds;
+
+// Today's date as the error log writes it, "mm-dd-yyyy".
+std::string DateToday() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+  return text;
+}
+
+class StartFailureTest : public ::testing::Test {
+ protected:
+  void SetUp() override { stderr_path_ = dir_.path() + ".stderr"; }
+  void TearDown() override { unlink(stderr_path_.c_str()); }
+
+  DoorDir dir_;
+  std::string stderr_path_;
+};
+
+TEST_F(StartFailureTest, MissingDoorSysIsLoggedAsFileNotFound) {
+  dir_.WriteConfig(dir_.UpperCaseDoorSysPath());
+  std::string date_before = DateToday();
+  // The door waits 4 seconds after its local notice and 2 more in the fault report.
+  DoorProcess door =
+      DoorProcess::StartDriver(dir_.path(), {"bramwell.cfg", "/FD"}, stderr_path_, seconds(12));
+  std::optional<DoorExit> end = door.WaitExit();
+  std::string date_after = DateToday();
+
+  ASSERT_TRUE(end.has_value()) << "the door did not end";
+  EXPECT_TRUE(end->exited) << "killed by signal " << end->status;
+  EXPECT_NE(end->status, 0);
+  EXPECT_EQ(Printable(door.received()), "");
+
+  std::optional<std::string> log = dir_.Read("LINTEL.ERR");
+  ASSERT_TRUE(log.has_value()) << "no LINTEL.ERR";
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(*log, m,
+                               std::regex("Lintel: ERROR #  53  in Line 30  ON "
+                                          "(\\d\\d-\\d\\d-\\d{4}) AT \\d\\d:\\d\\d:\\d\\d\r\n")))
+      << Printable(*log);
+  EXPECT_TRUE(m[1] == date_before || m[1] == date_after) << m[1];
+  // No drop file was made up.
+  EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"LINTEL.ERR", "bramwell.cfg", "open.ans"}));
+}
+
+TEST_F(StartFailureTest, NoConfigurationPathEndsWithoutOutput) {
+  dir_.WriteConfig(dir_.UpperCaseDoorSysPath());
+  DoorProcess door = DoorProcess::StartDriver(dir_.path(), {}, stderr_path_, seconds(10));
+  std::optional<DoorExit> end = door.WaitExit();
+
+  ASSERT_TRUE(end.has_value()) << "the door did not end";
+  EXPECT_TRUE(end->exited) << "killed by signal " << end->status;
+  EXPECT_NE(end->status, 0);
+  EXPECT_EQ(Printable(door.received()), "");
+}
+
+}  // namespace
+}  // namespace lintel::e2e
