@@ -32,7 +32,8 @@ asan: | deps
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
 # libFuzzer targets for the readers of outside files (clang).
-fuzz: | deps
+fuzz:
+	@sh tools/ensure-deps.sh fuzz
 	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DBRAMWELL_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-fuzz -j $(JOBS)
 	sh fuzz/run.sh build-fuzz

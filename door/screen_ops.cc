@@ -23,7 +23,14 @@ void ClearPart(Door& door, int row, int col, const std::string& erase) {
   Screen& screen = door.os.screen;
   if (door.caller.LocalDisplay != 0) {
     screen.SetCursor(row, col);
-    screen.WriteConsole(erase + std::string(kCrLf));
+    // The line end only moves the local cursor on, and the cursor is put back below. On the
+    // window's last row it would scroll the caller's rows up and lose the top one, so there
+    // the erase goes alone.
+    if (row < screen.window_bottom()) {
+      screen.WriteConsole(erase + std::string(kCrLf));
+    } else {
+      screen.WriteConsole(erase);
+    }
   }
   if (door.caller.LocalMode == 0) {
     Display(door, "", 0, 0, 0, 0, row, col, 0, 0, 0, 0);

@@ -189,3 +189,21 @@ TEST_F(ScreenOpsTest, NewLinesCountBelowOneAndLocalMode) {
 
 }  // namespace
 }  // namespace lintel
+
+namespace lintel {
+namespace {
+
+// Clearing the last caller row must not scroll the local window: the top row stays.
+TEST_F(DoorTest, ClrEolOnTheLastRowKeepsTheLocalTopRow) {
+  RemoteAnsiCaller();
+  screen.PutText(1, 1, "TOP ROW", kAttrNormal);
+  screen.PutText(23, 1, "BOTTOM", kAttrNormal);
+  ClrEol(door, 23, 1, 0);
+  EXPECT_EQ(screen.RowText(1).substr(0, 7), "TOP ROW");
+  EXPECT_EQ(screen.RowText(23), std::string(80, ' '));
+  ClrMol(door, 23, 1, 10, 0);
+  EXPECT_EQ(screen.RowText(1).substr(0, 7), "TOP ROW");
+}
+
+}  // namespace
+}  // namespace lintel

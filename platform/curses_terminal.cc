@@ -4,6 +4,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <signal.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@
 #include "platform/curses_keys.h"
 #include "platform/fault.h"
 #include "platform/terminal_crash.h"
+
+// term.h names every terminfo capability as a macro; this one is also a Screen member.
+#undef cursor_visible
 
 namespace lintel {
 namespace {
@@ -55,6 +59,15 @@ void CloseCopy(FILE* stream, int fd) {
   }
 }
 
+// Whether terminfo knows the terminal type in TERM. Asked before newterm, which would keep
+// memory of its own when the type is unknown.
+bool TerminalTypeKnown(int fd) {
+  int status = 0;
+  if (setupterm(nullptr, fd, &status) != OK) return false;
+  del_curterm(cur_term);
+  return true;
+}
+
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
@@ -82,7 +95,9 @@ CursesTerminal::CursesTerminal(int in_fd, int out_fd) : in_fd_(in_fd) {
   struct sigaction old_term = {};
   sigaction(SIGINT, nullptr, &old_int);
   sigaction(SIGTERM, nullptr, &old_term);
-  if (in_ != nullptr && out_ != nullptr) term_ = newterm(nullptr, out_, in_);
+  if (in_ != nullptr && out_ != nullptr && TerminalTypeKnown(out_copy)) {
+    term_ = newterm(nullptr, out_, in_);
+  }
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGTERM, &old_term, nullptr);
   if (term_ == nullptr) {

@@ -38,7 +38,9 @@ struct termios RawLine(const struct termios& found) {
   t.c_iflag |= IXON | IXOFF;
   t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CLOCAL);
+  // HUPCL off: the door closing its line (at the idle refresh and at the end of the visit)
+  // must never drop DTR and hang up the caller, whom the BBS still serves afterwards.
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CLOCAL | HUPCL);
   t.c_cflag |= CS8 | CREAD | CRTSCTS;
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
@@ -87,7 +89,12 @@ int DirectLine::Open(int port, int irq, bool /*driver_mode*/) {
 
 void DirectLine::Close() {
   if (fd_ < 0) return;
-  if (has_termios_) tcsetattr(fd_, TCSANOW, &saved_);
+  if (has_termios_) {
+    // The settings go back as found, except that the close itself must not hang up.
+    struct termios found = saved_;
+    found.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+    tcsetattr(fd_, TCSANOW, &found);
+  }
   Detach();
   close(fd_);
   fd_ = -1;

@@ -27,8 +27,11 @@ std::string ReadSome(int fd) {
   return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
+// Settings as found, but for HUPCL: closing the line must never hang up the caller.
 bool SameSettings(const struct termios& a, const struct termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+  const tcflag_t hupcl = HUPCL;
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
+         (a.c_cflag & ~hupcl) == (b.c_cflag & ~hupcl) &&
          a.c_lflag == b.c_lflag && std::string(reinterpret_cast<const char*>(a.c_cc), NCCS) ==
                                        std::string(reinterpret_cast<const char*>(b.c_cc), NCCS);
 }
@@ -79,6 +82,7 @@ TEST_F(DirectLineTest, OpensTheNamedDeviceRawAndPutsItBack) {
   EXPECT_FALSE(raw.c_iflag & ICRNL);
   EXPECT_EQ(raw.c_iflag & (IXON | IXOFF), tcflag_t{IXON | IXOFF});
   EXPECT_FALSE(raw.c_cflag & CLOCAL);
+  EXPECT_FALSE(raw.c_cflag & HUPCL);
   EXPECT_EQ(raw.c_cflag & CSIZE, tcflag_t{CS8});
   EXPECT_EQ(cfgetospeed(&raw), speed_t{B19200}) << "the speed stays as the BBS set it";
   EXPECT_FALSE(line_.CarrierLost());
@@ -87,6 +91,7 @@ TEST_F(DirectLineTest, OpensTheNamedDeviceRawAndPutsItBack) {
   EXPECT_FALSE(line_.IsOpen());
   EXPECT_EQ(line_.PollFd(), -1);
   EXPECT_TRUE(SameSettings(Settings(), found_));
+  EXPECT_FALSE(Settings().c_cflag & HUPCL) << "the close must not drop DTR";
   line_.Close();
 
   {
