@@ -68,7 +68,11 @@ void DisableCarrierEvent(Door& door) {
 }
 
 void TakeUpEvents(Door& door) {
-  if (door.st.Ending || !door.st.CarrierEventEnabled || !door.st.CarrierEventRaised) return;
+  if (door.st.Ending) return;
+  // SIGHUP or SIGTERM: the line reports them as a lost carrier, but a local visit has no line
+  // to do so, and the sysop's terminal going away must end it too.
+  if (door.caller.LocalMode != 0 && door.os.system.EndRequested()) LostCarrier(door);
+  if (!door.st.CarrierEventEnabled || !door.st.CarrierEventRaised) return;
   door.st.CarrierEventRaised = false;
   LostCarrier(door);
 }

@@ -25,6 +25,8 @@ std::string PosixSystem::GetEnv(const std::string& name) {
   return value == nullptr ? std::string() : std::string(value);
 }
 
+bool PosixSystem::EndRequested() { return HangUpSignalled(); }
+
 void PosixSystem::LogToSystem(const std::string& message) {
   static bool opened = false;
   if (!opened) {

@@ -21,6 +21,9 @@ class System {
   virtual std::string GetEnv(const std::string& name) = 0;
   // A sysop-only message for the system log.
   virtual void LogToSystem(const std::string& message) = 0;
+  // True once the system asked the door to end (SIGHUP or SIGTERM): the visit ends as if the
+  // caller had hung up, also when no line is open.
+  virtual bool EndRequested() = 0;
 };
 
 // What a wait watches besides its time-out.
@@ -43,6 +46,7 @@ class PosixSystem : public System {
   void DosVersion(int& major, int& minor) override;
   std::string GetEnv(const std::string& name) override;
   void LogToSystem(const std::string& message) override;
+  bool EndRequested() override;
 };
 
 // Waits in poll() on the line and the keyboard, and on the signal pipe (platform/signals.h).

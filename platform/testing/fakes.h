@@ -114,11 +114,13 @@ class FakeSystem : public System {
     return it == env.end() ? std::string() : it->second;
   }
   void LogToSystem(const std::string& message) override { system_log.push_back(message); }
+  bool EndRequested() override { return end_requested; }
 
   int dos_major = 6;
   int dos_minor = 22;
   std::map<std::string, std::string> env;
   std::vector<std::string> system_log;
+  bool end_requested = false;
 };
 
 // Instead of sleeping, moves the fake clock to the end of the wait or to the next scripted
