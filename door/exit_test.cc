@@ -24,15 +24,6 @@ class ExitDoorTest : public DoorTest {
     EnableCarrierEvent(door);
   }
 
-  template <typename F>
-  std::optional<int> EndOf(F f) {
-    try {
-      f();
-    } catch (const DoorEnd& end) {
-      return end.status;
-    }
-    return std::nullopt;
-  }
 
   std::optional<int> Exit(const std::string& action) {
     return EndOf([&] { ExitDoor(door, action); });

@@ -35,16 +35,6 @@ class GetInputTest : public DoorTest {
                     kBlack, 0, 0, echo);
   }
 
-  // Runs `f`; the exit status when the visit ended, nothing when it returned.
-  template <typename F>
-  std::optional<int> EndOf(F f) {
-    try {
-      f();
-    } catch (const DoorEnd& end) {
-      return end.status;
-    }
-    return std::nullopt;
-  }
 };
 
 TEST_F(GetInputTest, KeyCodeOfOrdinaryAndExtendedKeys) {

@@ -33,15 +33,6 @@ class TerminalTest : public DoorTest {
     EnableCarrierEvent(door);
   }
 
-  template <typename F>
-  std::optional<int> EndOf(F f) {
-    try {
-      f();
-    } catch (const DoorEnd& end) {
-      return end.status;
-    }
-    return std::nullopt;
-  }
 
   void Show(std::string name, int mode = 0, int no_interrupt = 1) {
     ShowFile(door, name, mode, no_interrupt);

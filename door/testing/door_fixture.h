@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "door/door.h"
@@ -41,6 +42,16 @@ class DoorTest : public ::testing::Test {
   void RemoteAnsiCaller();
   // What was sent to the caller since the last call (and forget it).
   std::string TakeSent();
+  // Runs `f`; the exit status when it ended the visit, nothing when it returned.
+  template <typename F>
+  std::optional<int> EndOf(F f) {
+    try {
+      f();
+    } catch (const DoorEnd& end) {
+      return end.status;
+    }
+    return std::nullopt;
+  }
 
   TempDir dir;
   FakeClock clock;
