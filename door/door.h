@@ -85,9 +85,16 @@ struct Door {
   bool Headless = false;
 };
 
-// Writes a sysop-only message on the local screen by teletype output, and to the system log
-// when the door runs headless. `newline` ends the line with CR LF.
+// Sysop-only messages on the local screen, by teletype output; nothing reaches the caller.
+// LocalMessage and LocalMessageAt also put the text in the system log when the door runs
+// headless, so that a sysop can find out why a door under a BBS ended.
+// Writes at the cursor in the current colour; `newline` ends the line with CR LF.
 void LocalMessage(Door& door, const std::string& text, bool newline = true);
+// Writes from (row, col) in `attr`, then puts the colour back to bright white on black.
+void LocalMessageAt(Door& door, int row, int col, const std::string& text, uint8_t attr,
+                    bool newline = false);
+// Writes a piece of a message at the cursor in `attr`, without logging it.
+void LocalWrite(Door& door, const std::string& text, uint8_t attr);
 
 }  // namespace lintel
 

@@ -58,11 +58,6 @@ constexpr FaultText kFaultTexts[] = {
 // A number as the log writes it: a sign position (blank or "-") and one trailing blank.
 std::string LogNumber(int value) { return SignedText(value) + " "; }
 
-void TeletypeText(Screen& screen, const std::string& text, uint8_t attr) {
-  screen.SetTextAttr(attr);
-  for (char c : text) screen.Teletype(static_cast<uint8_t>(c));
-}
-
 }  // namespace
 
 const char* FaultMessage(int number) {
@@ -84,8 +79,8 @@ void ReportError(Door& door, int number, int line) {
 
   ErrorBanner(door, kFaultBannerAttr);
   screen.SetCursor(20, 20);
-  TeletypeText(screen, message, Attr(kLightRed, kBlack, true));
-  TeletypeText(screen, "  Aborting.......\r\n", Attr(kBrightWhite, kBlack));
+  LocalWrite(door, message, Attr(kLightRed, kBlack, true));
+  LocalWrite(door, "  Aborting.......\r\n", Attr(kBrightWhite, kBlack));
   if (door.Headless) {
     door.os.system.LogToSystem(message + "  Aborting: " +
                                ErrorLogLine(number, line, door.os.clock.Now()));

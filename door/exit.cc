@@ -55,9 +55,7 @@ void WriteBack(Door& door) {
     uint8_t attribute;
     MakeAttr(31, kRed, attribute);
     ErrorBanner(door, attribute);
-    door.os.screen.SetCursor(20, 20);
-    door.os.screen.SetTextAttr(Attr(kBrightWhite, kBlack));
-    LocalMessage(door, "Error writing System File!!");
+    LocalMessageAt(door, 20, 20, "Error writing System File!!", Attr(kBrightWhite, kBlack), true);
     Delay(door, 4);
   }
 }

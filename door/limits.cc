@@ -77,10 +77,8 @@ void LostCarrier(Door& door) {
     ClearScreen(door, kBlack);
     Screen& screen = door.os.screen;
     screen.SetCursor(10, 20);
-    screen.SetTextAttr(Attr(kLightRed, kBlack));
-    for (char c : std::string("Carrier lost ...")) screen.Teletype(static_cast<uint8_t>(c));
-    screen.SetTextAttr(Attr(kLightCyan, kBlack));
-    for (char c : loading + "\r\n") screen.Teletype(static_cast<uint8_t>(c));
+    LocalWrite(door, "Carrier lost ...", Attr(kLightRed, kBlack));
+    LocalWrite(door, loading + "\r\n", Attr(kLightCyan, kBlack));
   }
   if (door.Headless) door.os.system.LogToSystem("Carrier lost ..." + loading);
   ExitDoor(door, "N");

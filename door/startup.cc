@@ -52,15 +52,6 @@ void ReadLineOptions(Door& door) {
   door.st.IrqNumber = LeadingNumber(after.substr(0, 2));
 }
 
-// A local message at a place on the screen, in an attribute.
-void LocalTextAt(Door& door, int row, int col, const std::string& text, uint8_t attr) {
-  Screen& screen = door.os.screen;
-  screen.SetCursor(row, col);
-  screen.SetTextAttr(attr);
-  LocalMessage(door, text, false);
-  screen.SetTextAttr(Attr(kBrightWhite, kBlack));
-}
-
 // Ends the program at once: nothing written back, no exit processing.
 [[noreturn]] void EndAtOnce(Door& door) {
   door.st.Ending = true;
@@ -85,7 +76,7 @@ void RequireDosThree(Door& door) {
 
 [[noreturn]] void NoConfigurationPath(Door& door) {
   ErrorBanner(door, kBannerAttr);
-  LocalTextAt(door, 20, 20, "No Configuration file has been specified!", kAttrNormal);
+  LocalMessageAt(door, 20, 20, "No Configuration file has been specified!", kAttrNormal);
   Delay(door, 3);
   EndAtOnce(door);
 }
@@ -157,7 +148,7 @@ void CheckDropFile(Door& door, const std::string& path, int fault_code) {
   Screen& screen = door.os.screen;
   screen.ClearRows(screen.window_top(), screen.window_bottom(), kAttrNormal);
   screen.Bell();
-  LocalTextAt(door, 19, 20, "Error reading System File!!", Attr(kLightRed, kBlack));
+  LocalMessageAt(door, 19, 20, "Error reading System File!!", Attr(kLightRed, kBlack));
   DelayOrKey(door, 4);
   ReportError(door, kFaultFileNotFound, fault_code);
 }
