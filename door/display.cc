@@ -8,7 +8,6 @@
 #include "door/display.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "door/screen_ops.h"
 #include "door/serial.h"
@@ -94,11 +93,11 @@ void RenderMarkup(const Door& door, std::string& rendered, std::string& plain, i
   }
 }
 
+// Only the letters a-z and A-Z change: the texts are code page 437, whatever the locale says.
 void ConvertCase(std::string& text, int textcase) {
-  if (textcase == 1) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  } else if (textcase == -1) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : text) {
+    if (textcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (textcase == -1 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
 }
 

@@ -92,6 +92,8 @@ TEST_F(DisplayTest, SendsExactBytesAndTracksTheCursor) {
        E + "[1;1f" + E + "[0;37;40m}x}" + kReset, 1, 4},
       {"upper case", Term::kPlain, "Abc~d~", 7, 0, 0, 1, 1, 0, 0, 1, 1, "ABCD", 1, 5},
       {"lower case", Term::kPlain, "AbC", 7, 0, 0, 1, 1, 0, 0, -1, 1, "abc", 1, 4},
+      {"case leaves code page 437 alone", Term::kPlain, "\x82\xe1x", 7, 0, 0, 1, 1, 0, 0, 1, 1,
+       "\x82\xe1X", 1, 4},
       {"row beyond the screen", Term::kAnsiMono, "x", 7, 0, 0, 30, 90, 0, 0, 0, 1,
        E + "[23;80fx" + kReset, 23, 80},
       {"negative row and column", Term::kAnsiMono, "x", 7, 0, 0, -4, -9, 0, 0, 0, 1,

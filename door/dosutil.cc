@@ -31,8 +31,10 @@ void Delay(Door& door, int n) { WaitUnits(door, n, false); }
 void DelayOrKey(Door& door, int n) { WaitUnits(door, n, true); }
 
 int FileMissing(Door& door, const std::string& path) {
-  if (path.empty()) return -1;
-  return door.os.files.HasAttributes(path) ? 0 : -1;
+  // Callers end the path with a NUL, as DOS wants it.
+  std::string p = path.substr(0, path.find('\0'));
+  if (p.empty()) return -1;
+  return door.os.files.HasAttributes(p) ? 0 : -1;
 }
 
 int FileExists(Door& door, const std::string& path) {

@@ -128,10 +128,11 @@ void FinishInput(Door& door, WrappedLines& wrapped) {
   }
 }
 
-// Milliseconds to the next whole second of the door's clock.
+// Milliseconds to just past the next whole second of the time of day, so that every second's
+// checks (the half-minute status refresh among them) see each second once.
 int64_t MillisToNextSecond(Door& door) {
-  int64_t into = door.os.clock.MonotonicMillis() % 1000;
-  return 1000 - (into < 0 ? into + 1000 : into);
+  constexpr int kPastTheSecond = 2;
+  return 1000 - door.os.clock.MillisIntoSecond() + kPastTheSecond;
 }
 
 }  // namespace

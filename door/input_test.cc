@@ -185,7 +185,9 @@ TEST_F(GetInputTest, TimeOutReturnsMinusOneAfterItsSecondsEvenWhileTyping) {
     line.FeedAt(start + 5000, "a");
     line.FeedAt(start + 20000, "b");
     EXPECT_EQ(Input(0, timeout), "-1");
-    EXPECT_EQ(clock.MonotonicMillis() - start, 31000);
+    // The waits end just past each whole second.
+    EXPECT_GE(clock.MonotonicMillis() - start, 31000);
+    EXPECT_LT(clock.MonotonicMillis() - start, 31100);
     EXPECT_EQ(TakeSent(), "ab");  // no new line after a time-out
   }
 }
@@ -196,7 +198,8 @@ TEST_F(GetInputTest, TimeOutOverMidnight) {
   door.st.DoorStartMinute = 1439;
   line.HangUpAt(60000);  // ends the visit should the time-out never come
   EXPECT_EQ(Input(0, 30), "-1");
-  EXPECT_EQ(clock.MonotonicMillis(), 31000);
+  EXPECT_GE(clock.MonotonicMillis(), 31000);
+  EXPECT_LT(clock.MonotonicMillis(), 31100);
 }
 
 TEST_F(GetInputTest, StarIsDroppedOnlyInFossilMode) {

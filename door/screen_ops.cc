@@ -74,7 +74,8 @@ void ClrEol(Door& door, int row, int col, int bg) {
 
 void ClrMol(Door& door, int row, int col, int count, int bg) {
   // Column 80 is never cleared: a blank there would wrap the caller's cursor.
-  if (row < 1 || row > kLastRow || col < 1 || col > kLastCol || col + count > kLastCol) return;
+  // (count > 80 - col rather than col + count > 80: a huge count must not overflow the test.)
+  if (row < 1 || row > kLastRow || col < 1 || col > kLastCol || count > kLastCol - col) return;
   std::string blanks(static_cast<size_t>(count > 0 ? count : 0), ' ');
   ClearPart(door, row, col, ColorSequence(door, kBrightWhite, bg) + blanks);
 }

@@ -205,5 +205,14 @@ TEST_F(DoorTest, ClrEolOnTheLastRowKeepsTheLocalTopRow) {
   EXPECT_EQ(screen.RowText(1).substr(0, 7), "TOP ROW");
 }
 
+TEST_F(DoorTest, ClrMolRefusesCountsPastColumn79) {
+  RemoteAnsiCaller();
+  for (int count : {80, 2147483647}) {
+    SCOPED_TRACE(count);
+    ClrMol(door, 1, 1, count, 0);
+    EXPECT_EQ(TakeSent(), "");
+  }
+}
+
 }  // namespace
 }  // namespace lintel

@@ -155,7 +155,8 @@ void CheckDropFile(Door& door, const std::string& path, int fault_code) {
 
 void ReadDropFile(Door& door) {
   CallerRecord& rec = door.caller;
-  DropFormat format = ChooseDropFormat(rec.DropFilePath);
+  // The path was upper-cased before the place-holders went in; the test is case-blind.
+  DropFormat format = ChooseDropFormat(UpperCase(rec.DropFilePath));
   LocalTime now = door.os.clock.Now();
   switch (format.kind) {
     case kDropDoorSys:

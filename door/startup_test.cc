@@ -115,6 +115,15 @@ TEST_F(StartupTest, ConfigPathKeepsItsLettersAndDropPathIsFoundInAnyCase) {
   EXPECT_EQ(door.caller.BbsName, "Test BBS");
 }
 
+TEST_F(StartupTest, PlaceHolderValueInLowerCaseStillChoosesTheReader) {
+  dir.Write("node1/door.sys", RemoteDoorSys());
+  WriteConfig("%PCBDIR%");
+  system.env["PCBDIR"] = "node1/door.sys";
+  EXPECT_EQ(Start("bramwell.cfg"), -1);
+  EXPECT_EQ(door.caller.DropFilePath, "node1/door.sys");  // as the variable holds it
+  EXPECT_EQ(door.caller.DropFileKind, kDropDoorSys);
+}
+
 TEST_F(StartupTest, UnsetPlaceHolderIsRemoved) {
   WriteConfig("C:\\PCB\\NODE%PCBNODE%\\CHAIN.TXT");
   EXPECT_EQ(Start("bramwell.cfg"), kExitFailure);
@@ -171,7 +180,11 @@ TEST_F(StartupTest, UnknownDropFileNameIsAConfigurationError) {
 
 TEST_F(StartupTest, MissingDropFileIsReportedWithTheReadersCode) {
   WriteConfig("door.sys");
+  door.Headless = true;
   EXPECT_EQ(Start("bramwell.cfg"), kExitFailure);
+  // The local notice goes first (the error report then clears the screen for its banner).
+  ASSERT_FALSE(system.system_log.empty());
+  EXPECT_EQ(system.system_log[0], "Error reading System File!!");
   EXPECT_NE(screen.Dump().find("File not found"), std::string::npos);
   EXPECT_EQ(dir.Read("LINTEL.ERR").rfind("Lintel: ERROR #  53  in Line 30  ON 12-23-1995 AT ", 0),
             0u);

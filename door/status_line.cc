@@ -3,6 +3,7 @@
 // the console device, so that nothing of them reaches the caller's mirror rows.
 #include "door/status_line.h"
 
+#include <algorithm>
 #include <string>
 
 #include "door/display.h"
@@ -103,7 +104,7 @@ void StatusLine(Door& door) {
   caller.MinutesUsed = static_cast<int16_t>(used);
 
   int left = caller.MinutesAllowed - caller.SysopTimeAdjust - st.DoorMinutes;
-  caller.TimeLeft = static_cast<int16_t>(left < 1 ? 0 : left);
+  caller.TimeLeft = static_cast<int16_t>(std::clamp(left, 0, 32767));
 
   if (caller.LocalDisplay == 0) return;
 

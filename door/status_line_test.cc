@@ -151,6 +151,7 @@ TEST_F(StatusLineTest, ComputesTheCallersTimeEvenWhenNotShown) {
       {"logon before midnight, door after", 0, 5, 2, 1420, 60, 0, 3, 25, 57},
       {"time used up", 11, 30, 600, 590, 60, 0, 90, 100, 0},
       {"exactly one minute left", 10, 59, 600, 590, 60, 0, 59, 69, 1},
+      {"given time beyond the field", 10, 4, 600, 590, 32767, -10, 4, 14, 32767},
   };
   door.caller.LocalDisplay = 0;
   const std::string before = screen.Dump();

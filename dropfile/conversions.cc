@@ -185,6 +185,8 @@ std::vector<std::string> SplitLines(std::string_view content, size_t max_lines,
   std::vector<std::string> lines;
   std::string first_end;
   size_t start = 0;
+  // A DOS end-of-file mark ends the text: editors and BBSes of that world append one.
+  content = content.substr(0, content.find('\x1a'));
   const size_t n = content.size();
   while (start < n && (max_lines == 0 || lines.size() < max_lines)) {
     size_t end = content.find_first_of("\r\n", start);

@@ -36,7 +36,8 @@ std::string SignedText(int64_t value);
 
 // The lines of a text file, at most `max_lines` of them (0: all). A line ends at CR LF, at LF
 // alone or at CR alone; the text after the last line end is a last line when it is not empty.
-// `line_end`, when given, receives the first line end found ("\r\n" when there is none).
+// A DOS end-of-file mark (26) ends the text. `line_end`, when given, receives the first line
+// end found ("\r\n" when there is none).
 std::vector<std::string> SplitLines(std::string_view content, size_t max_lines = 0,
                                     std::string* line_end = nullptr);
 

@@ -165,6 +165,7 @@ TEST(SplitLinesTest, EveryKindOfLineEnd) {
       {"lf before cr is two ends", "\n\r", 0, {"", ""}, "\n"},
       {"capped", "a\nb\nc\n", 2, {"a", "b"}, "\n"},
       {"cap above the count", "a\nb", 5, {"a", "b"}, "\n"},
+      {"end-of-file mark ends the text", "a\r\nb\r\n\x1a\r\nc\r\n", 0, {"a", "b"}, "\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -40,6 +40,13 @@ LocalTime PosixClock::Now() {
   return t;
 }
 
+int PosixClock::MillisIntoSecond() {
+  // time(), behind Now(), counts the seconds of this same clock.
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<int>(ts.tv_nsec / 1000000);
+}
+
 int64_t PosixClock::MonotonicMillis() {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);

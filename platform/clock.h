@@ -20,6 +20,9 @@ class Clock {
   virtual LocalTime Now() = 0;
   // Milliseconds on a clock that never goes back; only differences mean anything.
   virtual int64_t MonotonicMillis() = 0;
+  // How far the time of day is into its current second, 0 to 999 ms: the door's once-a-second
+  // checks wake just after each whole second of Now().
+  virtual int MillisIntoSecond() = 0;
 };
 
 // "mm-dd-yyyy", "hh:mm" and "hh:mm:ss" of a time, as DOS gives them.
@@ -38,6 +41,7 @@ class PosixClock : public Clock {
  public:
   LocalTime Now() override;
   int64_t MonotonicMillis() override;
+  int MillisIntoSecond() override;
 };
 
 }  // namespace lintel

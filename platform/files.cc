@@ -96,6 +96,12 @@ std::unique_ptr<RecordFile> PosixFiles::OpenRecords(const std::string& path, boo
 
 void PosixFiles::Replace(const std::string& path, const std::string& content) {
   std::string located = Locate(path);
+  // A drop file that is a symbolic link (a BBS linking each node's file) is replaced where the
+  // link points, so that the BBS reads the new content and the link stays.
+  if (char* target = realpath(located.c_str(), nullptr)) {
+    located = target;
+    free(target);
+  }
   mode_t mode = kNewFileMode & ~CurrentUmask();
   struct stat old;
   bool had_old = stat(located.c_str(), &old) == 0;

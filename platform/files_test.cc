@@ -202,6 +202,18 @@ TEST_F(FilesTest, ReplaceKeepsModeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(Read("new.bul"), "");
 }
 
+TEST_F(FilesTest, ReplaceThroughASymbolicLinkWritesItsTarget) {
+  Mkdir("node1");
+  Write("node1/door.sys", "old");
+  ASSERT_EQ(symlink("node1/door.sys", Abs("DOOR.SYS").c_str()), 0);
+  files_.Replace("DOOR.SYS", "new");
+  EXPECT_EQ(Read("node1/door.sys"), "new");
+  struct stat st;
+  ASSERT_EQ(lstat(Abs("DOOR.SYS").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays";
+  EXPECT_EQ(Entries("node1"), std::set<std::string>{"door.sys"});
+}
+
 TEST_F(FilesTest, FailedReplaceLeavesTheOldFile) {
   Write("DOOR.SYS", "old");
   // A write that the file-size limit cuts short fails like a full disk.

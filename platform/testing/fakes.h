@@ -26,6 +26,7 @@ class FakeClock : public Clock {
   explicit FakeClock(const LocalTime& start);
   LocalTime Now() override;
   int64_t MonotonicMillis() override { return elapsed_ms_; }
+  int MillisIntoSecond() override { return static_cast<int>(elapsed_ms_ % 1000); }
 
   void Advance(int64_t ms) { elapsed_ms_ += ms; }
   void AdvanceSeconds(int64_t s) { elapsed_ms_ += s * 1000; }
