@@ -1,9 +1,12 @@
 // Opening the caller's line.
 #include "door/caller_line.h"
 
+#include <string>
+
 #include "door/display.h"
 #include "door/dosutil.h"
 #include "door/exit.h"
+#include "door/input.h"
 #include "door/screen_ops.h"
 #include "door/serial.h"
 #include "platform/line.h"
@@ -24,6 +27,13 @@ void OpenSerialLine(Door& door) {
   } else {
     // Speed 0: the line keeps the speed the BBS set.
     SerialOpen(door, door.caller.ComPort, st.IrqNumber, 0, 0, 0, 3, 0);
+    if (!door.os.line.IsOpen()) {
+      // A device that cannot be opened (a wrong LINTEL_COMn, no access) has no caller on it:
+      // the visit ends at once as if the caller had hung up, instead of waiting out the
+      // inactivity limit with nobody there.
+      LocalMessage(door, "Cannot open the caller's line COM" + std::to_string(door.caller.ComPort));
+      LostCarrier(door);
+    }
   }
 }
 

@@ -8,8 +8,9 @@
 namespace lintel {
 
 // Opens the line on ComPort. With FossilMode 1 the driver must answer 1954h; otherwise
-// "Fossil driver not initialized!" is shown and the visit ends through ExitDoor "Y". Does not
-// touch the carrier-loss event.
+// "Fossil driver not initialized!" is shown and the visit ends through ExitDoor "Y". A direct
+// line whose device cannot be opened ends the visit as a lost carrier. Does not touch the
+// carrier-loss event.
 void OpenSerialLine(Door& door);
 // OpenSerialLine, then the carrier-loss event is enabled.
 void OpenCallerLine(Door& door);

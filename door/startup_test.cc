@@ -159,6 +159,19 @@ TEST_F(StartupTest, DropFileMarkedLocalStaysOffTheLineUnlessThroughTheDriver) {
   EXPECT_TRUE(line.last_driver_mode);
 }
 
+TEST_F(StartupTest, LineThatCannotBeOpenedEndsTheVisitAsALostCarrier) {
+  dir.Write("door.sys", RemoteDoorSys());
+  WriteConfig("door.sys");
+  line.open_fails = true;
+  door.Headless = true;
+  EXPECT_EQ(Start("bramwell.cfg"), kExitOk);
+  ASSERT_FALSE(system.system_log.empty());
+  EXPECT_EQ(system.system_log[0], "Cannot open the caller's line COM1");
+  // Written back (the writer turns the date 07/15/96 into 07-15-96); nothing was sent.
+  EXPECT_NE(dir.Read("door.sys").find("\n07-15-96\n"), std::string::npos);
+  EXPECT_TRUE(line.sent.empty());
+}
+
 TEST_F(StartupTest, DriverThatDoesNotAnswerEndsTheVisit) {
   dir.Write("door.sys", RemoteDoorSys());
   WriteConfig("door.sys");

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <term.h>
 #include <termios.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,8 +85,8 @@ CursesTerminal::CursesTerminal(int in_fd, int out_fd) : in_fd_(in_fd) {
   struct termios original {};
   bool is_tty = tcgetattr(out_fd, &original) == 0;
 
-  int in_copy = dup(in_fd);
-  int out_copy = dup(out_fd);
+  int in_copy = fcntl(in_fd, F_DUPFD_CLOEXEC, 0);
+  int out_copy = fcntl(out_fd, F_DUPFD_CLOEXEC, 0);
   if (in_copy >= 0) in_ = fdopen(in_copy, "r");
   if (out_copy >= 0) out_ = fdopen(out_copy, "w");
   // ncurses catches SIGINT and SIGTERM when nobody else does, to end its screen and exit; how

@@ -38,9 +38,7 @@ struct termios RawLine(const struct termios& found) {
   t.c_iflag |= IXON | IXOFF;
   t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  // HUPCL off: the door closing its line (at the idle refresh and at the end of the visit)
-  // must never drop DTR and hang up the caller, whom the BBS still serves afterwards.
-  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CLOCAL | HUPCL);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CLOCAL);
   t.c_cflag |= CS8 | CREAD | CRTSCTS;
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
@@ -49,7 +47,7 @@ struct termios RawLine(const struct termios& found) {
 
 }  // namespace
 
-DirectLine::~DirectLine() { Close(); }
+DirectLine::~DirectLine() { Release(); }
 
 std::string DirectLine::DevicePath(int port) {
   if (port > kMaxComPort) port = PortOfBase(port);
@@ -65,6 +63,12 @@ int DirectLine::Open(int port, int irq, bool /*driver_mode*/) {
   irq_ = irq;
   std::string device = DevicePath(port);
   if (device.empty()) return 0;
+  if (fd_ >= 0 && device == device_) {
+    // The same port again (the idle refresh): the device stayed open and set up.
+    Attach(fd_, fd_);
+    return 0;
+  }
+  Release();
   int fd;
   do {
     fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -72,6 +76,7 @@ int DirectLine::Open(int port, int irq, bool /*driver_mode*/) {
   if (fd < 0) return 0;
 
   fd_ = fd;
+  device_ = device;
   has_termios_ = tcgetattr(fd_, &saved_) == 0;
   if (has_termios_) {
     struct termios raw = RawLine(saved_);
@@ -88,16 +93,19 @@ int DirectLine::Open(int port, int irq, bool /*driver_mode*/) {
 }
 
 void DirectLine::Close() {
+  // The device stays open and set up: closing it would drop DTR where HUPCL is set and hang
+  // up a caller whom the door (after its idle refresh) or the BBS (after the visit) still
+  // serves. Release gives the device back when the line goes.
+  if (IsOpen()) Detach();
+}
+
+void DirectLine::Release() {
   if (fd_ < 0) return;
-  if (has_termios_) {
-    // The settings go back as found, except that the close itself must not hang up.
-    struct termios found = saved_;
-    found.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
-    tcsetattr(fd_, TCSANOW, &found);
-  }
-  Detach();
+  if (IsOpen()) Detach();
+  if (has_termios_) tcsetattr(fd_, TCSANOW, &saved_);
   close(fd_);
   fd_ = -1;
+  device_.clear();
   has_termios_ = has_modem_lines_ = false;
 }
 

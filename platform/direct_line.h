@@ -2,8 +2,10 @@
 // named by the environment variable LINTEL_COMn when it is set (a real port, a USB adapter or
 // a pseudo-terminal), else /dev/ttyS(n-1); the standard base addresses 3F8h, 2F8h, 3E8h and
 // 2E8h name COM1 to COM4. The device is opened without changing its speed, made raw with
-// XON/XOFF and RTS/CTS flow control and modem control on, and put back as found on Close and
-// when the line goes. The kernel owns the interrupt; the IRQ of the command line is only kept.
+// XON/XOFF and RTS/CTS flow control and modem control on. Close only stops using it: the
+// device stays open and set up, so that the door's idle refresh never drops DTR, and an Open
+// of the same port takes it up again. It is put back as found and closed when the line goes
+// (or another port is opened). The kernel owns the interrupt; the IRQ of the command line is only kept.
 // Carrier is DCD where the device has modem lines, and on a pseudo-terminal the other side
 // still being open.
 #ifndef PLATFORM_DIRECT_LINE_H_
@@ -34,8 +36,11 @@ class DirectLine : public FdLine {
 
  private:
   bool OwnCarrierGone() override;
+  // Puts the device's settings back as found and closes it.
+  void Release();
 
   int fd_ = -1;
+  std::string device_;
   int irq_ = 0;
   bool has_termios_ = false;
   bool has_modem_lines_ = false;

@@ -19,7 +19,10 @@ bool Writable(int flags) {
 
 }  // namespace
 
-DriverLine::~DriverLine() { Close(); }
+DriverLine::~DriverLine() {
+  Close();
+  Restore();
+}
 
 int DriverLine::Open(int /*port*/, int /*irq*/, bool /*driver_mode*/) {
   Close();
@@ -27,18 +30,28 @@ int DriverLine::Open(int /*port*/, int /*irq*/, bool /*driver_mode*/) {
   int out_flags = fcntl(given_out_, F_GETFL);
   if (in_flags < 0 || out_flags < 0 || !Readable(in_flags) || !Writable(out_flags)) return 0;
 
-  // Reads never block: the door polls the line between its other duties.
-  saved_flags_ = in_flags;
-  if (!(in_flags & O_NONBLOCK)) fcntl(given_in_, F_SETFL, in_flags | O_NONBLOCK);
-  // A caller on a terminal (a BBS that runs its doors on a pseudo-terminal) gets the bytes it
-  // types at once and unchanged, and sees the door's bytes as sent.
-  if (isatty(given_in_) && tcgetattr(given_in_, &saved_tty_) == 0) {
-    tty_saved_ = true;
-    struct termios raw = saved_tty_;
-    cfmakeraw(&raw);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(given_in_, TCSANOW, &raw);
+  if (!set_up_) {
+    set_up_ = true;
+    // Neither direction blocks: the door polls the line between its other duties, and a
+    // caller who stops reading must not hold a send for ever. Output may be another open
+    // file than input (a pipe pair), so each gets the flag.
+    saved_in_flags_ = in_flags;
+    if (!(in_flags & O_NONBLOCK)) fcntl(given_in_, F_SETFL, in_flags | O_NONBLOCK);
+    out_flags = fcntl(given_out_, F_GETFL);
+    saved_out_flags_ = out_flags;
+    if (out_flags >= 0 && !(out_flags & O_NONBLOCK)) {
+      fcntl(given_out_, F_SETFL, out_flags | O_NONBLOCK);
+    }
+    // A caller on a terminal (a BBS that runs its doors on a pseudo-terminal) gets the bytes
+    // it types at once and unchanged, and sees the door's bytes as sent.
+    if (isatty(given_in_) && tcgetattr(given_in_, &saved_tty_) == 0) {
+      tty_saved_ = true;
+      struct termios raw = saved_tty_;
+      cfmakeraw(&raw);
+      raw.c_cc[VMIN] = 1;
+      raw.c_cc[VTIME] = 0;
+      tcsetattr(given_in_, TCSANOW, &raw);
+    }
   }
   Attach(given_in_, given_out_);
   if (caller_gone_) MarkLost();
@@ -48,11 +61,18 @@ int DriverLine::Open(int /*port*/, int /*irq*/, bool /*driver_mode*/) {
 void DriverLine::Close() {
   if (!IsOpen()) return;
   if (CarrierLost()) caller_gone_ = true;
-  if (tty_saved_) tcsetattr(given_in_, TCSANOW, &saved_tty_);
-  if (saved_flags_ >= 0) fcntl(given_in_, F_SETFL, saved_flags_);
-  tty_saved_ = false;
-  saved_flags_ = -1;
   Detach();
+}
+
+void DriverLine::Restore() {
+  if (!set_up_) return;
+  set_up_ = false;
+  if (tty_saved_) tcsetattr(given_in_, TCSANOW, &saved_tty_);
+  // Output first: when both are one open file, the input's flags are the ones found.
+  if (saved_out_flags_ >= 0) fcntl(given_out_, F_SETFL, saved_out_flags_);
+  if (saved_in_flags_ >= 0) fcntl(given_in_, F_SETFL, saved_in_flags_);
+  tty_saved_ = false;
+  saved_in_flags_ = saved_out_flags_ = -1;
 }
 
 }  // namespace lintel

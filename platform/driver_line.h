@@ -1,8 +1,11 @@
 // The caller's line as a modern BBS hands it to a door started with "/FD": the door's standard
 // input and output are the connection (a socket, a pipe or a pseudo-terminal), and this line
-// plays the driver that answers initialisation. The descriptors belong to the BBS: Close keeps
-// them open (the door closes and reopens its line while idle) and only puts back the settings
-// Open changed: the non-blocking flag of the input, and raw mode when the input is a tty.
+// plays the driver that answers initialisation. The descriptors belong to the BBS. The first
+// Open sets them up for the door: both non-blocking, and raw mode when the input is a tty.
+// Close (the door closes and reopens its line while idle, and at the end of the visit) only
+// stops using them and keeps that set-up, so that the caller's terminal never falls back to
+// echoing and signal keys in between; the descriptors get their flags and terminal settings
+// back as found when the line goes (at the door's end).
 // A caller who is gone stays gone: opening the same connection again finds the carrier lost.
 #ifndef PLATFORM_DRIVER_LINE_H_
 #define PLATFORM_DRIVER_LINE_H_
@@ -25,9 +28,14 @@ class DriverLine : public FdLine {
   void Close() override;
 
  private:
+  // Puts the descriptors' flags and terminal settings back as found.
+  void Restore();
+
   int given_in_;
   int given_out_;
-  int saved_flags_ = -1;
+  bool set_up_ = false;
+  int saved_in_flags_ = -1;
+  int saved_out_flags_ = -1;
   bool tty_saved_ = false;
   bool caller_gone_ = false;  // the carrier was lost on these descriptors
   struct termios saved_tty_ = {};

@@ -96,7 +96,6 @@ TEST_F(DriverLineTest, AnswersAsTheDriverAndLeavesTheConnectionOpen) {
   EXPECT_EQ(line_.PollFd(), -1);
   int flags = fcntl(conn_.door, F_GETFL);
   ASSERT_GE(flags, 0) << "the BBS's descriptor stays open";
-  EXPECT_FALSE(flags & O_NONBLOCK) << "flags as found";
   line_.Close();
 
   // The door's line refresh: closed and opened again, the caller is still there.
@@ -323,6 +322,23 @@ TEST_F(DriverLineTest, HangUpAndTerminateSignalsAreCarrierLoss) {
   }
 }
 
+TEST(DriverLineFlags, BothDirectionsNonBlockingUntilTheLineGoes) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  {
+    DriverLine line(in[0], out[1]);
+    ASSERT_EQ(line.Open(0, 0, true), kDriverSignature);
+    EXPECT_TRUE(fcntl(in[0], F_GETFL) & O_NONBLOCK);
+    EXPECT_TRUE(fcntl(out[1], F_GETFL) & O_NONBLOCK) << "a send must not block for ever";
+    line.Close();  // the idle refresh: the set-up stays
+    EXPECT_TRUE(fcntl(out[1], F_GETFL) & O_NONBLOCK);
+  }
+  EXPECT_FALSE(fcntl(in[0], F_GETFL) & O_NONBLOCK) << "flags as found once the line goes";
+  EXPECT_FALSE(fcntl(out[1], F_GETFL) & O_NONBLOCK);
+  for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+}
+
 TEST(DriverLineTty, ATerminalIsRawWhileOpenAndPutBackOnClose) {
   int master, slave;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
@@ -345,6 +361,9 @@ TEST(DriverLineTty, ATerminalIsRawWhileOpenAndPutBackOnClose) {
     EXPECT_EQ(line.Send("a\nb"), 3u);
     ASSERT_TRUE(Readable(master));
     EXPECT_EQ(Drain(master), "a\nb");
+    line.Close();  // the idle refresh keeps the caller's terminal raw: no echo, no ^C
+    tcgetattr(slave, &raw);
+    EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | ISIG));
   }  // the line goes: the terminal comes back as found
   struct termios after;
   tcgetattr(slave, &after);

@@ -120,7 +120,10 @@ void PosixFiles::Replace(const std::string& path, const std::string& content) {
   if (err == 0 && fchmod(fd, mode) != 0) err = errno;
   if (err == 0 && had_old) {
     // Keep the owner too where we may (the BBS and the door may run as different users).
-    [[maybe_unused]] int ignored = fchown(fd, old.st_uid, old.st_gid);
+    // A door that is not root may still give the file its group, which the BBS may need.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+      [[maybe_unused]] int ignored = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
   }
   int close_err = CloseReporting(fd);
   if (err == 0) err = close_err;

@@ -1,6 +1,7 @@
 #include "platform/linux_platform.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -17,8 +18,11 @@ namespace lintel {
 
 namespace {
 
-// The terminal device of a descriptor, or 0 when it is not a character device.
+// The terminal device of a descriptor, or 0 when it is not a character device. A descriptor
+// of /dev/tty names the real terminal only through TIOCGDEV (its own node is always 5:0).
 dev_t TerminalDevice(int fd) {
+  unsigned int real = 0;
+  if (ioctl(fd, TIOCGDEV, &real) == 0) return static_cast<dev_t>(real);
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
   return st.st_rdev;
@@ -36,11 +40,15 @@ bool IsCallerLine(int fd, bool driver_mode) {
   if (dev == 0) return false;
   if (driver_mode) return dev == TerminalDevice(0) || dev == TerminalDevice(1);
   for (int port = 1; port <= 15; ++port) {
-    std::string name = "LINTEL_COM" + std::to_string(port);
-    if (dev == DeviceOfPath(std::getenv(name.c_str()))) return true;
+    if (dev == DeviceOfPath(DirectLine::DevicePath(port).c_str())) return true;
   }
   return false;
 }
+
+// True when the door may take the terminal over: it is in the terminal's foreground process
+// group. In the background (a BBS that started the door in a process group of its own) any
+// change of the terminal's mode would stop the door with SIGTTOU.
+bool InForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
 }  // namespace
 
@@ -69,13 +77,13 @@ LinuxPlatform::~LinuxPlatform() {
 void LinuxPlatform::OpenSysopTerminal(const Options& options) {
   int in_fd = -1, out_fd = -1;
   if (options.local_visit) {
-    if (isatty(0) && isatty(1)) {
+    if (isatty(0) && isatty(1) && InForeground(0)) {
       in_fd = 0;
       out_fd = 1;
     }
   } else {
     int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0 && !IsCallerLine(fd, options.driver_mode)) {
+    if (fd >= 0 && !IsCallerLine(fd, options.driver_mode) && InForeground(fd)) {
       tty_fd_ = fd;
       in_fd = out_fd = fd;
     } else if (fd >= 0) {

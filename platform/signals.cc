@@ -1,4 +1,4 @@
-// SIGHUP and SIGTERM only set a flag and write a byte to a self-pipe; the waiter polls the
+// SIGHUP and SIGTERM (and SIGINT, SIGQUIT) only set a flag and write a byte to a self-pipe; the waiter polls the
 // pipe's read end, so a signal ends any wait at once. They are installed without SA_RESTART so
 // that a blocking call they interrupt returns to the door's own flow.
 #include "platform/signals.h"
@@ -47,6 +47,10 @@ void InstallSignalHandlers() {
   hang_up.sa_flags = 0;  // no SA_RESTART: poll and blocking writes return EINTR
   sigaction(SIGHUP, &hang_up, nullptr);
   sigaction(SIGTERM, &hang_up, nullptr);
+  // Sent from outside (the door's own terminal is raw), these end the visit the same way, so
+  // that the terminal and the line come back and the drop file is written.
+  sigaction(SIGINT, &hang_up, nullptr);
+  sigaction(SIGQUIT, &hang_up, nullptr);
 }
 
 bool HangUpSignalled() { return g_hang_up != 0; }

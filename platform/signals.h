@@ -1,5 +1,5 @@
-// Signals of a Linux BBS: SIGHUP is the caller hanging up; SIGTERM ends the visit like a hang-up;
-// SIGPIPE never kills the door. Handlers only set flags and write a byte to a pipe that the
+// Signals of a Linux BBS: SIGHUP is the caller hanging up; SIGTERM (and SIGINT or SIGQUIT sent
+// from outside) ends the visit like a hang-up; SIGPIPE never kills the door. Handlers only set flags and write a byte to a pipe that the
 // waiting loop watches, so a signal wakes the door at once and is taken up in its own flow.
 #ifndef PLATFORM_SIGNALS_H_
 #define PLATFORM_SIGNALS_H_
@@ -8,7 +8,7 @@ namespace lintel {
 
 // Installs the handlers (once per process).
 void InstallSignalHandlers();
-// True once SIGHUP or SIGTERM arrived.
+// True once SIGHUP, SIGTERM, SIGINT or SIGQUIT arrived.
 bool HangUpSignalled();
 // Forgets the signals (tests).
 void ResetSignals();

@@ -74,8 +74,9 @@ void PosixWaiter::Wait(int64_t timeout_ms, WaitFor what) {
   int ready = poll(fds, static_cast<nfds_t>(n), timeout);
   if (ready <= 0) return;  // timed out, or a signal (EINTR) ended the wait
   if (line_at >= 0 && (fds[line_at].revents & kGone)) hang_up_told_ = true;
-  // A keyboard that hung up without a key to read would wake every wait: stop watching it.
-  if (key_at >= 0 && (fds[key_at].revents & kGone) && !(fds[key_at].revents & POLLIN)) {
+  // A keyboard that hung up would wake every wait (a hung-up terminal also reports POLLIN,
+  // with nothing to read): stop watching it.
+  if (key_at >= 0 && (fds[key_at].revents & kGone)) {
     keyboard_gone_ = true;
   }
   if (signal_at >= 0 && (fds[signal_at].revents & POLLIN)) DrainSignalPipe();

@@ -66,7 +66,7 @@ int FakeLine::Open(int port, int irq, bool driver_mode) {
   last_port = port;
   last_irq = irq;
   last_driver_mode = driver_mode;
-  open_ = true;
+  open_ = !open_fails;
   return driver_mode ? driver_answer : 0;
 }
 

@@ -71,6 +71,7 @@ class FakeLine : public Line {
   int last_irq = -1;
   bool last_driver_mode = false;
   int driver_answer = kDriverSignature;  // what Open answers in driver mode
+  bool open_fails = false;               // the device cannot be opened: the line stays closed
 
  private:
   bool HungUp() const;
