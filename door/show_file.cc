@@ -16,6 +16,9 @@ namespace lintel {
 
 namespace {
 
+// A display that keys may stop goes in the small blocks between which it looks for them; one
+// that runs to its end goes in large ones, fewer sends.
+constexpr size_t kStoppableBlock = 256;
 constexpr size_t kBlockSize = 4096;
 constexpr char kEndOfFile = 26;
 
@@ -41,7 +44,7 @@ void SendPicture(Door& door, const std::string& name, int no_interrupt) {
   Platform& os = door.os;
   FullWindow window(os.screen);
   std::unique_ptr<InputFile> file = os.files.OpenInput(name);
-  std::string block(kBlockSize, '\0');
+  std::string block(no_interrupt == 0 ? kStoppableBlock : kBlockSize, '\0');
   for (;;) {
     if (no_interrupt == 0 && door.caller.LocalMode == 0 && IsStopByte(SerialReadByte(door))) {
       return;

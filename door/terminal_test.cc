@@ -135,6 +135,7 @@ TEST_F(TerminalTest, KeysDuringTheDisplay) {
       {1, "Q", "k", Picture(300), true},
       {0, "q", "", "", false},              // a stop key ends the display before it starts
       {0, "a", "", Picture(300), false},    // another byte is read and dropped
+      {0, "aQ", "", Picture(300).substr(0, 256), false},  // stopped after its first block
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caller_key);
