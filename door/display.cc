@@ -36,7 +36,7 @@ int MarkupColour(char c) { return kLightBlue + static_cast<int>(kMarkupChars.fin
 
 // The colour sequence of (fg, bg), blink-treated when asked.
 std::string Sequence(const Door& door, int fg, int bg, bool blink) {
-  std::string seq = ColorSequence(door, fg, bg);
+  std::string seq = AnsiColor(door, fg, bg);
   return blink ? BlinkSequence(seq, fg) : seq;
 }
 
@@ -117,7 +117,6 @@ std::string AnsiColor(const Door& door, int fg, int bg) {
   return out;
 }
 
-std::string ColorSequence(const Door& door, int fg, int bg) { return AnsiColor(door, fg, bg); }
 
 std::string BlinkSequence(const std::string& seq, int fg) {
   // A bright colour keeps its intensity in a first copy and blinks in a second; a dim one

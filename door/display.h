@@ -19,11 +19,10 @@ enum Colour : int {
   kLightMagenta = 13, kYellow = 14, kBrightWhite = 15,
 };
 
-// The foreground fragment (ESC "[1;31;") and the background fragment ("40m") of a colour pair;
-// bright white on black for every pair when the caller takes no colour.
+// The colour sequence of a pair: the foreground fragment (ESC "[1;31;") followed by the
+// background fragment ("40m"); bright white on black for every pair when the caller takes no
+// colour.
 std::string AnsiColor(const Door& door, int fg, int bg);
-// The two fragments joined: the ten-character colour sequence.
-std::string ColorSequence(const Door& door, int fg, int bg);
 // The blink treatment of a colour sequence for colour `fg`.
 std::string BlinkSequence(const std::string& seq, int fg);
 // Removes markup prefixes with the markup character after them, as the plain copy needs.

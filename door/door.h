@@ -58,11 +58,10 @@ struct FrameworkState {
   int16_t ChatActive = 0;
   std::string LastInput;
 
-  // The configuration file's lines, read at start-up; the file counts as open, positioned
-  // after line 4, until the game closes it after DetectAnsi.
+  // The configuration file's lines, read whole at start-up, and the next one the dispatch
+  // takes after line 4 (GTUSER.BBS reads lines 5 and 6).
   std::vector<std::string> ConfigLines;
   size_t ConfigNextLine = 0;
-  bool ConfigOpen = false;
 
   // Carrier-loss event of the serial layer: raised while sending or testing the line, taken up
   // at the door's poll points (TakeUpEvents, door/serial.h).

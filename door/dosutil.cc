@@ -24,6 +24,9 @@ void WaitUnits(Door& door, int units, bool key_ends) {
   }
 }
 
+// The path up to its first NUL: callers end paths with one, as DOS wants them.
+std::string BeforeNul(const std::string& path) { return path.substr(0, path.find('\0')); }
+
 }  // namespace
 
 void Delay(Door& door, int n) { WaitUnits(door, n, false); }
@@ -31,8 +34,7 @@ void Delay(Door& door, int n) { WaitUnits(door, n, false); }
 void DelayOrKey(Door& door, int n) { WaitUnits(door, n, true); }
 
 int FileMissing(Door& door, const std::string& path) {
-  // Callers end the path with a NUL, as DOS wants it.
-  std::string p = path.substr(0, path.find('\0'));
+  std::string p = BeforeNul(path);
   if (p.empty()) return -1;
   return door.os.files.HasAttributes(p) ? 0 : -1;
 }
@@ -40,7 +42,7 @@ int FileMissing(Door& door, const std::string& path) {
 int FileExists(Door& door, const std::string& path) {
   // The whole path is tested: a DOS call's 79-character cut would make an ordinary deep Linux
   // path (a BBS's node directory) look missing.
-  std::string p = path.substr(0, path.find('\0'));
+  std::string p = BeforeNul(path);
   if (p.empty()) return 0;
   return door.os.files.CanOpenForReading(p) ? -1 : 0;
 }

@@ -74,8 +74,7 @@ void ErrorBanner(Door& door, uint8_t attribute) {
 void ExitDoor(Door& door, std::string_view action) {
   // From here on the door is ending: a carrier-loss event is no longer taken up.
   door.st.Ending = true;
-  // Files are closed after each step; only the configuration file counts as open.
-  door.st.ConfigOpen = false;
+  // Files are closed after each step, so none is open here.
 
   if (door.st.CommandLine.find("LOCAL") != std::string::npos) {
     LocalMessage(door, "");

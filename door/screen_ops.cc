@@ -51,7 +51,7 @@ void ClearScreen(Door& door, int bg) {
   } else {
     bg %= 8;
   }
-  const std::string clear = ColorSequence(door, kBrightWhite, bg) + kEsc + "[2J";
+  const std::string clear = AnsiColor(door, kBrightWhite, bg) + kEsc + "[2J";
 
   if (door.caller.LocalMode == 0) SerialSend(door, door.caller.AnsiMode != 0 ? clear : "\f");
 
@@ -69,7 +69,7 @@ void ClearScreen(Door& door, int bg) {
 
 void ClrEol(Door& door, int row, int col, int bg) {
   if (row < 1 || row > kLastRow || col < 1 || col > kLastCol) return;
-  ClearPart(door, row, col, ColorSequence(door, kBrightWhite, bg) + kEsc + "[0K");
+  ClearPart(door, row, col, AnsiColor(door, kBrightWhite, bg) + kEsc + "[0K");
 }
 
 void ClrMol(Door& door, int row, int col, int count, int bg) {
@@ -77,7 +77,7 @@ void ClrMol(Door& door, int row, int col, int count, int bg) {
   // (count > 80 - col rather than col + count > 80: a huge count must not overflow the test.)
   if (row < 1 || row > kLastRow || col < 1 || col > kLastCol || count > kLastCol - col) return;
   std::string blanks(static_cast<size_t>(count > 0 ? count : 0), ' ');
-  ClearPart(door, row, col, ColorSequence(door, kBrightWhite, bg) + blanks);
+  ClearPart(door, row, col, AnsiColor(door, kBrightWhite, bg) + blanks);
 }
 
 void NewLines(Door& door, int count) {

@@ -85,7 +85,6 @@ void RequireDosThree(Door& door) {
 void ReadConfiguration(Door& door) {
   std::string content = door.os.files.ReadAll(door.st.ConfigPath);
   door.st.ConfigLines = SplitLines(content);
-  door.st.ConfigOpen = true;
   door.st.ConfigNextLine = 0;
   std::string* targets[] = {&door.caller.DropFilePath, &door.caller.BbsName,
                             &door.caller.SysopFirstName, &door.caller.SysopLastName};

@@ -41,7 +41,6 @@ void Visit(Door& door, int argc, char** argv) {
   ClearScreen(door, 0);
   DetectAnsi(door);
   door.caller.AnsiMode = -1;  // the game always sends ANSI sequences
-  door.st.ConfigOpen = false;
   ShowScreen(door, "open.ans");
   Pause(door);
   ExitDoor(door, "Y");
