@@ -19,8 +19,8 @@ void OpenSerialLine(Door& door) {
     SerialOpen(door, door.caller.ComPort, st.FossilAnswer, 0, 0, 0, 3, 1);
     if (st.FossilAnswer != kDriverSignature) {
       ClearScreen(door, kBlack);
-      Display(door, "Fossil driver not initialized!", kLightRed, kBlack, 1, 0, 10, 1, 1, 1, 0,
-              0);
+      Display(door, "Fossil driver not initialized!",
+              {.fg = kLightRed, .blink = 1, .row = 10, .col = 1, .centre = 1, .newline = 1});
       Delay(door, 5);
       ExitDoor(door, "Y");
     }

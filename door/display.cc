@@ -146,8 +146,8 @@ void StripCodes(std::string& text) {
   }
 }
 
-void Display(Door& door, std::string_view text, int fg, int bg, int blink, int beep, int row,
-             int col, int newline, int centre, int textcase, int markup) {
+void Display(Door& door, std::string_view text, const DisplayArgs& args) {
+  const auto [fg, bg, blink, beep, row, col, centre, textcase, markup, newline] = args;
   FrameworkState& st = door.st;
   const CallerRecord& caller = door.caller;
 

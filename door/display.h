@@ -28,11 +28,26 @@ std::string BlinkSequence(const std::string& seq, int fg);
 // Removes markup prefixes with the markup character after them, as the plain copy needs.
 void StripCodes(std::string& text);
 
-// Shows a text to the caller and on the local screen. row/col 0 continue at the tracked cursor;
-// newline != 0 ends with one new line; centre 1 centres on 80 columns; textcase 1 upper-cases,
-// -1 lower-cases; markup != 0 interprets the colour markup.
-void Display(Door& door, std::string_view text, int fg, int bg, int blink, int beep, int row,
-             int col, int newline, int centre, int textcase, int markup);
+// How a Display call places and treats its text. Every field is 0 unless the call names it,
+// so a call reads as the text, the colour, the place and the flags it sets:
+//   Display(door, "Please come back ...", {.fg = kLightRed, .row = 14, .centre = 1,
+//                                         .markup = 1, .newline = 1});
+// Designated initializers must follow the order of the fields below.
+struct DisplayArgs {
+  int fg = 0;        // text colour 0-15
+  int bg = 0;        // background colour 0-7
+  int blink = 0;     // non-zero: the text blinks
+  int beep = 0;      // non-zero: a bell goes to the caller after the text
+  int row = 0;       // 1-23; 0 continues at the tracked cursor's row
+  int col = 0;       // 1-80; 0 continues at the tracked cursor's column
+  int centre = 0;    // 1 centres the text on 80 columns
+  int textcase = 0;  // 1 upper-cases the text, -1 lower-cases it
+  int markup = 0;    // non-zero interprets the colour markup
+  int newline = 0;   // non-zero ends the text with one new line
+};
+
+// Shows a text to the caller and on the local screen, as `args` says.
+void Display(Door& door, std::string_view text, const DisplayArgs& args);
 
 }  // namespace lintel
 

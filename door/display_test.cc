@@ -118,8 +118,16 @@ TEST_F(DisplayTest, SendsExactBytesAndTracksTheCursor) {
     door.st.CurRow = 1;
     door.st.CurCol = 1;
     line.sent.clear();
-    Display(door, c.text, c.fg, c.bg, c.blink, 0, c.row, c.col, c.newline, c.centre, c.textcase,
-            c.markup);
+    Display(door, c.text,
+            {.fg = c.fg,
+             .bg = c.bg,
+             .blink = c.blink,
+             .row = c.row,
+             .col = c.col,
+             .centre = c.centre,
+             .textcase = c.textcase,
+             .markup = c.markup,
+             .newline = c.newline});
     EXPECT_EQ(Visible(TakeSent()), Visible(c.sent));
     EXPECT_EQ(door.st.CurRow, c.row_after);
     EXPECT_EQ(door.st.CurCol, c.col_after);
@@ -128,9 +136,9 @@ TEST_F(DisplayTest, SendsExactBytesAndTracksTheCursor) {
 
 TEST_F(DisplayTest, RowAndColumnZeroContinueAtTheTrackedCursor) {
   door.caller.ColorMode = 0;
-  Display(door, "abc", 7, 0, 0, 0, 7, 12, 0, 0, 0, 1);
-  Display(door, "de", 7, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-  Display(door, "f", 7, 0, 0, 0, 9, 0, 0, 0, 0, 1);
+  Display(door, "abc", {.fg = 7, .row = 7, .col = 12, .markup = 1});
+  Display(door, "de", {.fg = 7, .markup = 1});
+  Display(door, "f", {.fg = 7, .row = 9, .markup = 1});
   EXPECT_EQ(Visible(TakeSent()),
             Visible(E + "[7;12fabc" + kReset + E + "[7;15fde" + kReset + E + "[9;17ff" + kReset));
   EXPECT_EQ(door.st.CurCol, 18);
@@ -168,18 +176,18 @@ TEST_F(DisplayTest, StripCodesRemovesPrefixesWithTheirMarkupCharacter) {
 
 TEST_F(DisplayTest, MarkupOffShowsThePairsOnceAndIsCleared) {
   door.st.MarkupOff = -1;
-  Display(door, "%}ENTER}", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+  Display(door, "%}ENTER}", {.fg = 7, .row = 1, .col = 1, .markup = 1});
   EXPECT_EQ(Visible(TakeSent()), Visible(E + "[1;1f" + E + "[0;37;40m%}ENTER}" + kReset));
   EXPECT_EQ(door.st.MarkupOff, 0);
   EXPECT_EQ(door.st.CurCol, 7);  // the plain copy "ENTER}" still lost its prefix
-  Display(door, "%}ENTER}", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+  Display(door, "%}ENTER}", {.fg = 7, .row = 1, .col = 1, .markup = 1});
   EXPECT_NE(TakeSent().find(E + "[5;37;40mENTER"), std::string::npos);
 }
 
 TEST_F(DisplayTest, BeepGoesToTheCallerInTheSameSendOnly) {
   door.caller.ColorMode = 0;
   const std::string before = screen.Dump();
-  Display(door, "Hey", 7, 0, 0, -1, 2, 2, 0, 0, 0, 1);
+  Display(door, "Hey", {.fg = 7, .beep = -1, .row = 2, .col = 2, .markup = 1});
   EXPECT_EQ(Visible(TakeSent()), Visible(E + "[2;2fHey" + kReset + "\x07"));
   EXPECT_EQ(line.send_calls, 1);
   EXPECT_EQ(screen.bells(), 0);
@@ -189,7 +197,7 @@ TEST_F(DisplayTest, BeepGoesToTheCallerInTheSameSendOnly) {
 
 TEST_F(DisplayTest, LocalModeSendsNothingButShowsAndTracks) {
   door.caller.LocalMode = 1;
-  Display(door, "local", 7, 0, 0, -1, 4, 10, 1, 0, 0, 1);
+  Display(door, "local", {.fg = 7, .beep = -1, .row = 4, .col = 10, .markup = 1, .newline = 1});
   EXPECT_EQ(line.sent, "");
   EXPECT_EQ(line.send_calls, 0);
   EXPECT_EQ(screen.RowText(4).substr(9, 5), "local");
@@ -201,7 +209,7 @@ TEST_F(DisplayTest, LocalDisplayOffLeavesTheLocalScreenAlone) {
   door.caller.LocalDisplay = 0;
   screen.SetCursor(3, 3);
   const std::string before = screen.Dump();
-  Display(door, "}hidden} text", 7, 0, 0, 0, 10, 10, 0, 0, 0, 1);
+  Display(door, "}hidden} text", {.fg = 7, .row = 10, .col = 10, .markup = 1});
   EXPECT_EQ(screen.Dump(), before);
   EXPECT_EQ(screen.cursor_row(), 3);
   EXPECT_EQ(screen.cursor_col(), 3);
@@ -210,7 +218,7 @@ TEST_F(DisplayTest, LocalDisplayOffLeavesTheLocalScreenAlone) {
 }
 
 TEST_F(DisplayTest, LocalScreenGetsTheColoursOfTheRenderedCopy) {
-  Display(door, "}That's} Right!", 12, 0, 0, 0, 14, 55, 0, 0, 0, 1);
+  Display(door, "}That's} Right!", {.fg = 12, .row = 14, .col = 55, .markup = 1});
   EXPECT_EQ(screen.RowText(14).substr(54, 13), "That's Right!");
   for (int col = 55; col <= 60; ++col) EXPECT_EQ(screen.at(14, col).attr, Attr(15, 0)) << col;
   for (int col = 61; col <= 67; ++col) EXPECT_EQ(screen.at(14, col).attr, Attr(12, 0)) << col;
@@ -220,7 +228,8 @@ TEST_F(DisplayTest, LocalScreenGetsTheColoursOfTheRenderedCopy) {
   EXPECT_EQ(screen.cursor_col(), 68);
   EXPECT_EQ(screen.text_attr(), Attr(15, 0));
 
-  Display(door, " Press <%}ENTER}>", 3, 1, 0, 0, 15, 1, 1, 0, 0, 1);
+  Display(door, " Press <%}ENTER}>",
+          {.fg = 3, .bg = 1, .row = 15, .col = 1, .markup = 1, .newline = 1});
   EXPECT_EQ(screen.RowText(15).substr(0, 14), " Press <ENTER>");
   EXPECT_EQ(screen.at(15, 1).attr, Attr(3, 1));
   EXPECT_EQ(screen.at(15, 9).attr, Attr(15, 1, true));

@@ -31,19 +31,19 @@ void Goodbye(Door& door) {
 
   NewLines(door, 1);
   if (door.caller.AnsiMode != 0) {
-    Display(door, thanks, kYellow, kBlack, 0, 0, 0, 0, 1, 1, 0, 1);
+    Display(door, thanks, {.fg = kYellow, .centre = 1, .markup = 1, .newline = 1});
   } else {
     std::string blanks = CentringBlanks("Thank YOU FOR USING " + door.id.ProgramName);
-    Display(door, blanks + thanks, kYellow, kBlack, 0, 0, 0, 0, 1, 0, 0, 1);
+    Display(door, blanks + thanks, {.fg = kYellow, .markup = 1, .newline = 1});
   }
   NewLines(door, 1);
   if (door.caller.AnsiMode != 0) {
-    Display(door, reload, kLightCyan, kBlack, 0, 0, 0, 0, 0, 1, 0, 1);
+    Display(door, reload, {.fg = kLightCyan, .centre = 1, .markup = 1});
   } else {
     std::string blanks = CentringBlanks("PLEASE WAIT WHILE " + bbs + " RELOADS.");
-    Display(door, blanks + reload, kLightCyan, kBlack, 0, 0, 0, 0, 0, 0, 0, 1);
+    Display(door, blanks + reload, {.fg = kLightCyan, .markup = 1});
   }
-  Display(door, " ", kBrightWhite, kBlack, 0, 0, 0, 0, 1, 0, 0, 0);
+  Display(door, " ", {.fg = kBrightWhite, .newline = 1});
 }
 
 // The BBS learns what happened in the visit from its drop file, rewritten in its format.

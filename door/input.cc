@@ -85,7 +85,7 @@ void Backspace(Door& door, WrappedLines& wrapped, int start_col) {
     size_t base = wrapped.lines.size() == 1 ? static_cast<size_t>(start_col) : 1;
     st.CurCol = static_cast<int16_t>(st.LastInput.size() + base);
     --st.CurRow;
-    Display(door, "", kBrightWhite, kBlack, 0, 0, st.CurRow, st.CurCol, 0, 0, 0, 0);
+    Display(door, "", {.fg = kBrightWhite, .row = st.CurRow, .col = st.CurCol});
     wrapped.lines.pop_back();
     wrapped.total -= st.LastInput.size();
   }
@@ -103,10 +103,10 @@ void WordWrap(Door& door, WrappedLines& wrapped, int echo_fg, int echo_bg) {
   wrapped.total += blank + 1;
   int col = st.CurCol - static_cast<int>(partial.size());
   st.CurCol = static_cast<int16_t>(col < 1 ? 1 : col);
-  Display(door, std::string(partial.size(), ' '), echo_fg, echo_bg, 0, 0, st.CurRow, st.CurCol,
-          1, 0, 0, 0);
+  Display(door, std::string(partial.size(), ' '),
+          {.fg = echo_fg, .bg = echo_bg, .row = st.CurRow, .col = st.CurCol, .newline = 1});
   st.MarkupOff = 1;
-  Display(door, partial, echo_fg, echo_bg, 0, 0, 0, 0, 0, 0, 0, 0);
+  Display(door, partial, {.fg = echo_fg, .bg = echo_bg});
   st.LastInput = std::move(partial);
 }
 
@@ -166,7 +166,8 @@ const std::string& GetInput(Door& door, int max_length, int32_t timeout, int ech
   const int64_t timeout_limit = std::llabs(static_cast<long long>(timeout));
   WrappedLines wrapped;
 
-  Display(door, prompt, prompt_fg, prompt_bg, 0, 0, prompt_row, prompt_col, 0, 0, 0, 1);
+  Display(door, prompt,
+          {.fg = prompt_fg, .bg = prompt_bg, .row = prompt_row, .col = prompt_col, .markup = 1});
 
   for (;;) {
     TakeUpEvents(door);
@@ -195,14 +196,14 @@ const std::string& GetInput(Door& door, int max_length, int32_t timeout, int ech
       st.LastKeyTime = SecondsNow(door);
       size_t length = st.LastInput.size() + wrapped.total;
       if (max_length > 0 && length == static_cast<size_t>(max_length) && auto_return == 0) {
-        Display(door, "", kBrightWhite, kBlack, 0, 1, 0, 0, 0, 0, 0, 0);
+        Display(door, "", {.fg = kBrightWhite, .beep = 1});
       } else {
         // The sysop's character wins over the caller's; a sysop key that is no character
         // (an extended key, a control key) leaves the caller's.
         const std::string& c = IsTextChar(k) ? k : r;
         if (echo == 1) {
           st.MarkupOff = 1;
-          Display(door, c, echo_fg, echo_bg, 0, 0, 0, 0, 0, 0, 0, 0);
+          Display(door, c, {.fg = echo_fg, .bg = echo_bg});
         }
         st.LastInput += c;
         WordWrap(door, wrapped, echo_fg, echo_bg);

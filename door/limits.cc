@@ -52,15 +52,16 @@ void CheckLimits(Door& door, int32_t& last_key_time) {
 
   if (idle > door.id.IdleLimit) {
     NewLines(door, 2);
-    Display(door, TimeoutMessage(door.id.IdleLimit), kLightRed, kBlack, 0, 1, 0, 0, 1, 1, 0, 0);
+    Display(door, TimeoutMessage(door.id.IdleLimit),
+            {.fg = kLightRed, .beep = 1, .centre = 1, .newline = 1});
     Delay(door, 3);
     ExitDoor(door, "Y");
   }
 
   if (door.caller.TimeLeft < 2) {
     NewLines(door, 1);
-    Display(door, "Sorry, but your time has expired!", kLightRed, kBlack, 0, 1, 0, 0, 1, 1, 0,
-            0);
+    Display(door, "Sorry, but your time has expired!",
+            {.fg = kLightRed, .beep = 1, .centre = 1, .newline = 1});
     ExitDoor(door, "Y");
   }
 

@@ -17,11 +17,12 @@ void Pause(Door& door) {
   const int16_t saved_col = st.CurCol;
   if (ansi) {
     ClrEol(door, 23, 1, kBlack);
-    Display(door, " Press <%}ENTER}> to Continue ", kLightRed, kBlack, 0, 0, 23, 1, 0, 1, 0, 1);
+    Display(door, " Press <%}ENTER}> to Continue ",
+            {.fg = kLightRed, .row = 23, .col = 1, .centre = 1, .markup = 1});
   } else {
     if (st.CurRow < 23) NewLines(door, 1);
-    Display(door, std::string(27, ' ') + " Press <ENTER> to Continue ", kBrightWhite, kBlack, 0,
-            0, 0, 0, 0, 0, 0, 0);
+    Display(door, std::string(27, ' ') + " Press <ENTER> to Continue ",
+            {.fg = kBrightWhite, .bg = kBlack});
   }
 
   st.PauseShown = 1;

@@ -33,10 +33,10 @@ void ClearPart(Door& door, int row, int col, const std::string& erase) {
     }
   }
   if (door.caller.LocalMode == 0) {
-    Display(door, "", 0, 0, 0, 0, row, col, 0, 0, 0, 0);
+    Display(door, "", {.row = row, .col = col});
     SerialSend(door, erase);
   }
-  Display(door, "", 0, 0, 0, 0, door.st.CurRow, door.st.CurCol, 0, 0, 0, 0);
+  Display(door, "", {.row = door.st.CurRow, .col = door.st.CurCol});
   if (door.caller.LocalDisplay != 0) screen.SetCursor(door.st.CurRow, door.st.CurCol);
 }
 
