@@ -71,6 +71,8 @@ struct FrameworkState {
   bool Ending = false;
   // SecondsNow of the last 30-second status refresh, or -1.
   int32_t LastStatusRefresh = -1;
+  // The plain top-ten bulletin's path as the latest ReadTopTen found it.
+  std::string BulletinPath;
 };
 
 struct Door {

@@ -39,6 +39,18 @@ class RecordFile {
   virtual void Unlock(int64_t offset, int64_t len) = 0;
 };
 
+// An exclusive lock on a lock file: a file that exists only to be locked and is never replaced,
+// so every node that opens it locks the same file. The lock belongs to this opening of the file
+// (an open-file-description lock): it excludes every other opening, in this process too, and
+// closing some other descriptor of the file leaves it in place. Released when the object goes.
+class LockFile {
+ public:
+  virtual ~LockFile() = default;
+  // Takes the lock when no other opening holds it; false at once when one does.
+  virtual bool TryLock() = 0;
+  virtual void Unlock() = 0;
+};
+
 class Files {
  public:
   virtual ~Files() = default;
@@ -58,6 +70,8 @@ class Files {
   virtual std::unique_ptr<InputFile> OpenInput(const std::string& path) = 0;
   // Opens for shared reading and writing, creating the file when `create` and it is missing.
   virtual std::unique_ptr<RecordFile> OpenRecords(const std::string& path, bool create) = 0;
+  // Opens the lock file `path`, creating it (empty) when missing.
+  virtual std::unique_ptr<LockFile> OpenLock(const std::string& path) = 0;
 
   // Replaces the file's content at once: the new content is written beside it and renamed over
   // it, keeping the old file's permissions, so a reader never sees a half-written file.
@@ -78,6 +92,7 @@ class PosixFiles : public Files {
   std::string ReadAll(const std::string& path) override;
   std::unique_ptr<InputFile> OpenInput(const std::string& path) override;
   std::unique_ptr<RecordFile> OpenRecords(const std::string& path, bool create) override;
+  std::unique_ptr<LockFile> OpenLock(const std::string& path) override;
   void Replace(const std::string& path, const std::string& content) override;
   void Append(const std::string& path, const std::string& content) override;
   void Remove(const std::string& path) override;

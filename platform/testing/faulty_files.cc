@@ -96,6 +96,11 @@ std::unique_ptr<RecordFile> FaultyFiles::OpenRecords(const std::string& path, bo
   return std::make_unique<FaultyRecordFile>(*this, target_.OpenRecords(path, create));
 }
 
+std::unique_ptr<LockFile> FaultyFiles::OpenLock(const std::string& path) {
+  MaybeFail(Op::kOpenLock, "open lock " + path);
+  return target_.OpenLock(path);
+}
+
 void FaultyFiles::Replace(const std::string& path, const std::string& content) {
   MaybeFail(Op::kReplace, "replace " + path);
   target_.Replace(path, content);

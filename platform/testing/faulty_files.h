@@ -31,6 +31,7 @@ class FaultyFiles : public Files {
     kRecordRead,   // RecordFile::ReadAt
     kRecordWrite,  // RecordFile::WriteAt
     kRecordLock,   // RecordFile::Lock
+    kOpenLock,
   };
 
   // `target` must outlive the wrapper, and the wrapper the files it opens.
@@ -52,6 +53,7 @@ class FaultyFiles : public Files {
   std::string ReadAll(const std::string& path) override;
   std::unique_ptr<InputFile> OpenInput(const std::string& path) override;
   std::unique_ptr<RecordFile> OpenRecords(const std::string& path, bool create) override;
+  std::unique_ptr<LockFile> OpenLock(const std::string& path) override;
   void Replace(const std::string& path, const std::string& content) override;
   void Append(const std::string& path, const std::string& content) override;
   void Remove(const std::string& path) override;

@@ -1,0 +1,68 @@
+// BLTSUBS: the list of the ten best scores, its data file and its two bulletins.
+//
+// The data file (BulletinBase trimmed + ".BUL", so BRAMWEL.BUL, in the door's directory) is a
+// text file of CR LF lines: line 1 the path of the plain bulletin, lines 2 to 11 one entry each
+// as the score printed as a number (' 5000 ') followed by a comma and the name. The plain
+// bulletin lies at that path; the ANSI one beside it, its name part given a "G" (BRAMWEL.BLT
+// gives BRAMWELG.BLT). Every node of the BBS updates the three files under one lock, and each
+// file is replaced whole, so a BBS showing a bulletin never shows half of one.
+#ifndef GAME_TOP_TEN_H_
+#define GAME_TOP_TEN_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "door/door.h"
+
+namespace bramwell {
+
+struct TopTenEntry {
+  int32_t score = 0;
+  std::string name;
+};
+
+// The list as the data file holds it: the plain bulletin's path and entries 1 (best) to 10.
+struct TopTen {
+  std::string bulletin_path;
+  std::array<TopTenEntry, 10> entries;
+};
+
+// A data file shorter than this many bytes holds nothing and is discarded.
+inline constexpr size_t kTopTenShortestData = 10;
+
+// Name of the data file: BulletinBase without its outer blanks, then ".BUL".
+std::string TopTenDataFile(const lintel::Door& door);
+// Name of the lock file that the nodes take while they update the top ten (BRAMWEL.LCK). It
+// is created when missing and never replaced or removed.
+std::string TopTenLockFile(const lintel::Door& door);
+// The ANSI bulletin's path for the plain bulletin's path: the same directory (up to the last
+// "\" or "/") and the name part with a "G" put in as an eight-character DOS name allows.
+std::string AnsiBulletinPath(std::string_view plain_path);
+
+// Reads the data file into a list; a file under 10 bytes is deleted and, like a missing one,
+// created with the default bulletin path and ten entries "0,NO NAME". A file with fewer than
+// eleven lines is fault 62 "Input Past End". Remembers the bulletin path for ShowTopTen.
+TopTen ReadTopTen(lintel::Door& door);
+// Enters `score` for `name` (compared without regard to case, stored after NameCase): a name
+// already listed with a score as good or better leaves the list as it is; otherwise the name's
+// older entry, or entry 10, drops out and the new score goes in after every score at least as
+// high. Returns true when the list changed.
+bool EnterScore(TopTen& list, int32_t score, std::string_view name);
+// Writes the plain bulletin, the data file and the ANSI bulletin from `list`, each replaced
+// whole. The bulletins carry the date and time of the door's clock.
+void WriteTopTen(lintel::Door& door, const TopTen& list);
+
+// The caller's final score into the list: read, enter (the caller record's UserName) and write,
+// all under the top-ten lock, so nodes finishing together each get their score in. The lock is
+// waited for a few seconds at most, and never past a hang-up.
+void AddToTopTen(lintel::Door& door, int32_t score);
+// Offers the list to the caller: with `ask` "Y" (any case) asks first; then shows the first 14
+// lines of the plain bulletin and pauses.
+void ShowTopTen(lintel::Door& door, std::string_view ask);
+
+}  // namespace bramwell
+
+#endif  // GAME_TOP_TEN_H_
