@@ -66,4 +66,76 @@ int UnicodeToCp437(char32_t ch) {
 
 char Cp437ToAscii(uint8_t ch) { return kAsciiOf[ch]; }
 
+namespace {
+
+// One character of well-formed UTF-8 from `pos` on, which moves past it; nothing for a
+// truncated, overlong or surrogate sequence, a stray continuation byte or a code past U+10FFFF.
+std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+  const uint8_t lead = byte(pos);
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  }
+  size_t length;
+  char32_t code;
+  char32_t least;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, code = lead & 0x1Fu, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, code = lead & 0x0Fu, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, code = lead & 0x07u, least = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() - pos < length) return std::nullopt;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(pos + i) & 0xC0) != 0x80) return std::nullopt;
+    code = (code << 6) | (byte(pos + i) & 0x3Fu);
+  }
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+  pos += length;
+  return code;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+  const auto put = [&](char32_t bits) { out.push_back(static_cast<char>(bits)); };
+  if (code < 0x80) {
+    put(code);
+  } else if (code < 0x800) {
+    put(0xC0 | (code >> 6));
+    put(0x80 | (code & 0x3F));
+  } else {  // every glyph of the PC set lies in the basic plane
+    put(0xE0 | (code >> 12));
+    put(0x80 | ((code >> 6) & 0x3F));
+    put(0x80 | (code & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> Utf8ToCp437(std::string_view utf8, size_t* bad_at) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t pos = 0; pos < utf8.size();) {
+    const size_t start = pos;
+    std::optional<char32_t> code = DecodeUtf8(utf8, pos);
+    const int pc = code ? UnicodeToCp437(*code) : -1;
+    if (pc < 0) {
+      if (bad_at != nullptr) *bad_at = start;
+      return std::nullopt;
+    }
+    out.push_back(static_cast<char>(pc));
+  }
+  return out;
+}
+
+std::string Cp437ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
+  return out;
+}
+
 }  // namespace lintel

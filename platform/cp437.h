@@ -3,7 +3,11 @@
 #ifndef PLATFORM_CP437_H_
 #define PLATFORM_CP437_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace lintel {
 
@@ -19,6 +23,17 @@ int UnicodeToCp437(char32_t ch);
 // A printable ASCII stand-in for a PC character, for a terminal without Unicode: box lines
 // become "+", "-" and "|", shades and blocks "#", accented letters their base letter.
 char Cp437ToAscii(uint8_t ch);
+
+// A UTF-8 text in code page 437, one byte a character: for the texts of the door's files that
+// are kept in the repository as UTF-8 (screens, questions). Nothing when the text is not
+// well-formed UTF-8 or holds a character the PC set has no code for (control characters
+// included); `bad_at` then receives the byte offset of the first such character.
+std::optional<std::string> Utf8ToCp437(std::string_view utf8, size_t* bad_at = nullptr);
+
+// A text of code page 437 in UTF-8, each byte its glyph as Cp437ToUnicode gives it. Codes 32
+// to 126 and 128 to 255 come back whole through Utf8ToCp437; 0 becomes a blank, and the
+// screen glyphs of 1 to 31 and 127 are not taken back.
+std::string Cp437ToUtf8(std::string_view text);
 
 }  // namespace lintel
 
