@@ -1,6 +1,7 @@
 // ShowFile: a prepared screen file (an ANSI picture) sent to the caller as it is and mirrored
 // on the local console device. Every byte of the picture is sent; a DOS end-of-file mark (26)
 // ends it, so the record that drawing programs append after the mark (SAUCE) stays unsent.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -28,16 +29,34 @@ bool IsStopByte(int byte) {
 }
 
 // Holds the local text window open to all 25 rows for a picture, and puts the caller's 23
-// rows back however the display ends.
+// rows back however the display ends. A picture may clear the whole screen (much BBS art
+// starts with ESC "[2J") or draw on rows 24 and 25, which belong to the sysop: the lines that
+// stood there (status or help lines) are put back as they were, so that they stand whenever
+// the door next waits.
 class FullWindow {
  public:
-  explicit FullWindow(Screen& screen) : screen_(screen) { screen_.SetWindow(1, 25); }
-  ~FullWindow() { screen_.SetWindow(1, 23); }
+  explicit FullWindow(Screen& screen) : screen_(screen) {
+    for (int col = 1; col <= Screen::kCols; ++col) {
+      sysop_rows_[0][col - 1] = screen_.at(24, col);
+      sysop_rows_[1][col - 1] = screen_.at(25, col);
+    }
+    screen_.SetWindow(1, 25);
+  }
+  ~FullWindow() {
+    for (int col = 1; col <= Screen::kCols; ++col) {
+      const Screen::Cell& a = sysop_rows_[0][col - 1];
+      const Screen::Cell& b = sysop_rows_[1][col - 1];
+      screen_.PutCell(24, col, a.ch, a.attr);
+      screen_.PutCell(25, col, b.ch, b.attr);
+    }
+    screen_.SetWindow(1, 23);
+  }
   FullWindow(const FullWindow&) = delete;
   FullWindow& operator=(const FullWindow&) = delete;
 
  private:
   Screen& screen_;
+  std::array<std::array<Screen::Cell, Screen::kCols>, 2> sysop_rows_;
 };
 
 void SendPicture(Door& door, const std::string& name, int no_interrupt) {

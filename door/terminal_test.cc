@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "door/display.h"
 #include "door/serial.h"
+#include "door/status_line.h"
 #include "door/testing/door_fixture.h"
 
 namespace lintel {
@@ -93,6 +95,22 @@ TEST_F(TerminalTest, ShowFileMirrorsThePictureLocallyAndKeepsTheTrackedCursor) {
   EXPECT_EQ(screen.RowText(3).substr(4, 5), "Hello");
   EXPECT_EQ(door.st.CurRow, 5);
   EXPECT_EQ(door.st.CurCol, 1);
+}
+
+TEST_F(TerminalTest, ShowFileLeavesTheSysopsLinesStanding) {
+  StatusLine(door);
+  const std::string row24 = screen.RowText(24);
+  const std::string row25 = screen.RowText(25);
+  const Screen::Cell node = screen.at(24, 1);
+  ASSERT_NE(row25.find("HOME=Help"), std::string::npos);
+  // Art that clears the whole screen and draws over the last two rows.
+  dir.Write("pic.ans", "\x1b[2J\x1b[1;1HTop\x1b[24;1H\x1b[44mArt on 24\r\nArt on 25");
+  Show("pic.ans");
+  EXPECT_EQ(screen.RowText(1).substr(0, 3), "Top");
+  EXPECT_EQ(screen.RowText(24), row24);
+  EXPECT_EQ(screen.RowText(25), row25);
+  EXPECT_EQ(screen.at(24, 1), node);
+  EXPECT_EQ(screen.at(25, 10).attr, Attr(kBlack, kWhite));
 }
 
 TEST_F(TerminalTest, ShowFileStopsAtTheEndOfFileMark) {

@@ -6,6 +6,7 @@ need=""
 command -v cmake >/dev/null 2>&1 || need="$need cmake"
 command -v g++ >/dev/null 2>&1 || need="$need g++"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev libgmock-dev"
+command -v tmux >/dev/null 2>&1 || need="$need tmux"
 [ -f /usr/include/curses.h ] && [ -f /usr/lib/x86_64-linux-gnu/libncursesw.a ] || need="$need libncurses-dev"
 if [ "$1" = fuzz ]; then
   command -v clang++-14 >/dev/null 2>&1 || need="$need clang-14"

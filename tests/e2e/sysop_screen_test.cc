@@ -1,0 +1,100 @@
+// The sysop's screen of a local visit on real terminal emulators (tmux panes of several
+// terminal types and sizes): the caller's rows, the status lines below them, and repaints.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "gtest/gtest.h"
+#include "tests/e2e/door_dir.h"
+#include "tests/e2e/tmux_pane.h"
+
+namespace lintel::e2e {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using Rows = TmuxPane::Rows;
+
+// Art as much of it is drawn: it clears the whole screen first and draws down to the last row.
+const std::string kArt =
+    "\x1b[2J\x1b[1;1H\x1b[1;33mTop of the art\x1b[24;1H\x1b[44mArt on row 24\r\nArt on row 25"
+    "\x1b[0m\x1b[12;30H";
+
+std::string LocalVisitCommand(const DoorDir& dir, const std::string& term) {
+  return "cd " + dir.path() + " && exec env TERM=" + term + " LANG=C.UTF-8 " BRAMQUIZ_PATH
+         " bramwell.cfg LOCAL";
+}
+
+std::string Dump(const Rows& rows) {
+  std::string out;
+  for (size_t i = 0; i < rows.size(); ++i) out += std::to_string(i + 1) + "|" + rows[i] + "\n";
+  return out;
+}
+
+// The row (1-based) on which the pause prompt stands, or 0.
+int PromptRow(const Rows& rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].find("Press <ENTER> to Continue") != std::string::npos) {
+      return static_cast<int>(i) + 1;
+    }
+  }
+  return 0;
+}
+
+// True when the two status lines of a local visit stand on rows `top` and `top` + 1.
+bool StatusLinesAt(const Rows& rows, int top) {
+  if (rows.size() < static_cast<size_t>(top + 1)) return false;
+  const std::string& first = rows[top - 1];
+  const std::string& second = rows[top];
+  return Columns(first, 1, 14) == "1 (LOCAL) SysO" && Columns(first, 33, 13) == "BRAMQUIZ v2.5" &&
+         Columns(second, 1, 1) == "G" && Columns(second, 60, 9) == "HOME=Help";
+}
+
+class SysopScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  // Starts a local visit on a pane of `term` and `cols` by `rows` that shows kArt as its
+  // opening screen, and captures until the pause prompt stands.
+  Rows StartToPause(const std::string& term, int cols, int rows) {
+    dir_.WriteFile("open.ans", kArt, 0644);
+    pane_ = TmuxPane::Start(LocalVisitCommand(dir_, term), cols, rows);
+    if (pane_ == nullptr) return {};
+    return pane_->CaptureUntil([](const Rows& r) { return PromptRow(r) != 0; }, seconds(10));
+  }
+
+  // Enter ends the visit.
+  void EndVisit() {
+    pane_->SendKeys("Enter");
+    auto deadline = std::chrono::steady_clock::now() + seconds(5);
+    while (pane_->Running() && std::chrono::steady_clock::now() < deadline) {
+      pane_->CaptureUntil([](const Rows&) { return false; }, milliseconds(50));
+    }
+    EXPECT_FALSE(pane_->Running()) << "the door did not end on Enter";
+  }
+
+  DoorDir dir_;
+  std::unique_ptr<TmuxPane> pane_;
+};
+
+// Art that clears the screen and draws on rows 24 and 25 leaves the status lines standing as
+// soon as the pause does, on every terminal type, whatever second the door started in.
+TEST_F(SysopScreenTest, StatusLinesStandAfterArtThatClearsTheScreen) {
+  for (const char* term : {"xterm-256color", "tmux-256color", "screen", "linux", "vt100"}) {
+    SCOPED_TRACE(term);
+    Rows rows = StartToPause(term, 80, 25);
+    ASSERT_NE(pane_, nullptr);
+    ASSERT_EQ(PromptRow(rows), 23) << Dump(rows);
+    // The terminal may still be drawing the rows below the prompt: a moment's grace, far less
+    // than the half minute until the next refresh.
+    rows = pane_->CaptureUntil([](const Rows& r) { return StatusLinesAt(r, 24); }, milliseconds(500));
+    EXPECT_TRUE(StatusLinesAt(rows, 24)) << Dump(rows);
+    EXPECT_EQ(Columns(rows[0], 1, 14), "Top of the art") << Dump(rows);
+    EndVisit();
+  }
+}
+
+}  // namespace
+}  // namespace lintel::e2e
