@@ -12,26 +12,9 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/testing/fakes.h"
+#include "platform/testing/temp_dir.h"
 
 namespace lintel {
-
-// A temporary directory removed with everything in it when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  // Path of a file in the directory.
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  void Write(const std::string& name, const std::string& content) const;
-  std::string Read(const std::string& name) const;
-  bool Exists(const std::string& name) const;
-
- private:
-  std::string path_;
-};
 
 class DoorTest : public ::testing::Test {
  protected:

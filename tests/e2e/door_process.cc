@@ -47,8 +47,9 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
   return pointers;
 }
 
-std::vector<std::string> DoorArgv(const std::vector<std::string>& args) {
-  std::vector<std::string> argv{BRAMQUIZ_PATH};
+std::vector<std::string> ProgramArgv(const std::string& program,
+                                     const std::vector<std::string>& args) {
+  std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
   return argv;
 }
@@ -64,11 +65,24 @@ int MillisUntil(DoorProcess::Clock::time_point until) {
 DoorProcess DoorProcess::StartDriver(const std::string& dir, const std::vector<std::string>& args,
                                      const std::string& stderr_path,
                                      std::chrono::milliseconds deadline) {
+  return StartProgram(BRAMQUIZ_PATH, dir, args, stderr_path, deadline);
+}
+
+DoorProcess DoorProcess::StartOnTerminal(const std::string& dir,
+                                         const std::vector<std::string>& args,
+                                         std::chrono::milliseconds deadline) {
+  return StartProgramOnTerminal(BRAMQUIZ_PATH, dir, args, deadline);
+}
+
+DoorProcess DoorProcess::StartProgram(const std::string& program, const std::string& dir,
+                                      const std::vector<std::string>& args,
+                                      const std::string& stderr_path,
+                                      std::chrono::milliseconds deadline) {
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
     throw std::runtime_error("socketpair failed");
   }
-  std::vector<std::string> argv = DoorArgv(args);
+  std::vector<std::string> argv = ProgramArgv(program, args);
   std::vector<std::string> env = ChildEnvironment({}, {});
   std::vector<char*> argv_p = PointersTo(argv);
   std::vector<char*> env_p = PointersTo(env);
@@ -88,9 +102,10 @@ DoorProcess DoorProcess::StartDriver(const std::string& dir, const std::vector<s
   return DoorProcess(pid, pair[0], true, Clock::now() + deadline);
 }
 
-DoorProcess DoorProcess::StartOnTerminal(const std::string& dir,
-                                         const std::vector<std::string>& args,
-                                         std::chrono::milliseconds deadline) {
+DoorProcess DoorProcess::StartProgramOnTerminal(const std::string& program,
+                                                const std::string& dir,
+                                                const std::vector<std::string>& args,
+                                                std::chrono::milliseconds deadline) {
   int master = -1;
   int slave = -1;
   winsize size{};
@@ -101,7 +116,7 @@ DoorProcess DoorProcess::StartOnTerminal(const std::string& dir,
   }
   termios modes{};
   tcgetattr(slave, &modes);
-  std::vector<std::string> argv = DoorArgv(args);
+  std::vector<std::string> argv = ProgramArgv(program, args);
   std::vector<std::string> env =
       ChildEnvironment({"TERM=xterm", "LANG=C.UTF-8"}, {"LC_ALL", "LINES", "COLUMNS"});
   std::vector<char*> argv_p = PointersTo(argv);

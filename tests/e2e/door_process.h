@@ -40,6 +40,14 @@ class DoorProcess {
                                  std::chrono::milliseconds deadline);
   static DoorProcess StartOnTerminal(const std::string& dir, const std::vector<std::string>& args,
                                      std::chrono::milliseconds deadline);
+  // The same for another program of the project (the set-up or the reset program).
+  static DoorProcess StartProgram(const std::string& program, const std::string& dir,
+                                  const std::vector<std::string>& args,
+                                  const std::string& stderr_path,
+                                  std::chrono::milliseconds deadline);
+  static DoorProcess StartProgramOnTerminal(const std::string& program, const std::string& dir,
+                                            const std::vector<std::string>& args,
+                                            std::chrono::milliseconds deadline);
 
   DoorProcess(DoorProcess&& other) noexcept;
   DoorProcess& operator=(DoorProcess&&) = delete;

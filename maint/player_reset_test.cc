@@ -1,0 +1,122 @@
+#include "maint/player_reset.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "platform/files.h"
+#include "platform/testing/fakes.h"
+#include "platform/testing/temp_dir.h"
+
+namespace lintel {
+namespace {
+
+class PlayerResetTest : public ::testing::Test {
+ protected:
+  // The reset's pauses move the fake clock; `on_pause` runs at each of them.
+  void Reset() {
+    ResetPlayerFile(dir.path(), clock, [this](int64_t ms) {
+      ++pauses;
+      clock.Advance(ms);
+      if (on_pause) on_pause();
+    });
+  }
+
+  TempDir dir;
+  FakeClock clock;
+  int pauses = 0;
+  std::function<void()> on_pause;
+};
+
+TEST_F(PlayerResetTest, NoPlayerFileIsNoErrorAndLeavesNone) {
+  Reset();
+  EXPECT_FALSE(dir.Exists("player.dat"));
+  EXPECT_EQ(pauses, 0);
+}
+
+TEST_F(PlayerResetTest, DeletesThePlayerFileInEveryLetterCase) {
+  std::string record(92, ' ');
+  dir.Write("player.dat", record + record);
+  dir.Write("PLAYER.DAT", record);
+  dir.Write("Player.Dat", record);
+  dir.Write("players.dat", record);
+  Reset();
+  EXPECT_FALSE(dir.Exists("player.dat"));
+  EXPECT_FALSE(dir.Exists("PLAYER.DAT"));
+  EXPECT_FALSE(dir.Exists("Player.Dat"));
+  EXPECT_TRUE(dir.Exists("players.dat"));
+  EXPECT_EQ(pauses, 0);
+}
+
+// A node reading or writing record 2: the reset waits for the record lock to go.
+TEST_F(PlayerResetTest, WaitsForANodesRecordLock) {
+  dir.Write("player.dat", std::string(3 * 92, 'x'));
+  PosixFiles files(dir.path());
+  std::unique_ptr<RecordFile> node = files.OpenRecords("player.dat", false);
+  node->Lock(92, 92);
+  on_pause = [&] {
+    if (pauses == 3) node->Unlock(92, 92);
+  };
+  Reset();
+  EXPECT_FALSE(dir.Exists("player.dat"));
+  EXPECT_EQ(pauses, 3);
+  EXPECT_EQ(clock.MonotonicMillis(), 3 * kPlayerLockRetryMs);
+}
+
+TEST_F(PlayerResetTest, ALockHeldTooLongKeepsTheFileWhole) {
+  std::string content(2 * 92, 'x');
+  dir.Write("player.dat", content);
+  PosixFiles files(dir.path());
+  std::unique_ptr<RecordFile> node = files.OpenRecords("player.dat", false);
+  node->Lock(0, 92);
+  try {
+    Reset();
+    FAIL() << "the reset went on under a node's lock";
+  } catch (const ResetError& e) {
+    EXPECT_EQ(std::string(e.what()), dir.File("player.dat") +
+                                         " is still locked by a node of the door after 5 "
+                                         "seconds; it was not deleted");
+  }
+  EXPECT_EQ(clock.MonotonicMillis(), kPlayerLockWaitMs);
+  EXPECT_EQ(dir.Read("player.dat"), content);
+}
+
+TEST_F(PlayerResetTest, AFileThatCannotBeDeletedIsAnError) {
+  // A directory of that name: it cannot be opened as the player file, let alone deleted.
+  ASSERT_EQ(mkdir(dir.File("player.dat").c_str(), 0755), 0);
+  try {
+    Reset();
+    FAIL() << "no error";
+  } catch (const ResetError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "cannot open " + dir.File("player.dat") + ": Is a directory");
+  }
+  EXPECT_TRUE(dir.Exists("player.dat"));
+}
+
+TEST_F(PlayerResetTest, AReadOnlyDirectoryIsAnError) {
+  dir.Write("player.dat", std::string(92, 'x'));
+  std::string sub = dir.File("door");
+  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  ASSERT_EQ(rename(dir.File("player.dat").c_str(), (sub + "/player.dat").c_str()), 0);
+  ASSERT_EQ(chmod(sub.c_str(), 0555), 0);
+  if (access(sub.c_str(), W_OK) == 0) {
+    chmod(sub.c_str(), 0755);
+    GTEST_SKIP() << "this user may write to any directory";
+  }
+  try {
+    ResetPlayerFile(sub, clock, [](int64_t) {});
+    ADD_FAILURE() << "no error";
+  } catch (const ResetError& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot delete " + sub + "/player.dat: Permission denied");
+  }
+  chmod(sub.c_str(), 0755);
+  EXPECT_TRUE(dir.Exists("door/player.dat"));
+}
+
+}  // namespace
+}  // namespace lintel
