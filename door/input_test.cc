@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <optional>
 #include <string>
 
@@ -301,6 +303,48 @@ TEST_F(GetInputTest, LocalVisitReadsNoLine) {
   EXPECT_EQ(Input(), "z");
   EXPECT_EQ(TakeSent(), "");
   EXPECT_TRUE(line.DataWaiting());
+}
+
+// The time of day and the waits on the system's own clock: a time-out of one second ends just
+// past the second after the next whole one, not a pass later.
+TEST(GetInputOnTheRealClockTest, TimeOutEndsJustPastItsSecond) {
+  PosixClock clock;
+  FakeLine line{clock};
+  FakeKeyboard keyboard{clock};
+  FakeSystem system;
+  PosixWaiter waiter{line, keyboard};
+  TempDir dir;
+  PosixFiles files{dir.path()};
+  Screen screen;
+  NullPresenter presenter;
+  Platform platform{clock, files, system, line, keyboard, screen, presenter, waiter};
+  Door door{platform};
+  door.id.IdleLimit = 240;
+  door.caller.LocalMode = 1;
+  door.caller.LocalDisplay = 0;
+  door.caller.MinutesAllowed = 60;
+  door.caller.TimeLeft = 60;
+  const LocalTime now = clock.Now();
+  door.st.DoorStartMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
+
+  auto read = [](clockid_t id) {
+    struct timespec ts;
+    clock_gettime(id, &ts);
+    return ts;
+  };
+  // Far enough from a second's end that GetInput starts in the same second.
+  struct timespec wall = read(CLOCK_REALTIME);
+  while (wall.tv_nsec > 950'000'000) wall = read(CLOCK_REALTIME);
+  const struct timespec start = read(CLOCK_MONOTONIC);
+  EXPECT_EQ(GetInput(door, 0, 1, kBlack, kBlack, 0, "", kBlack, kBlack, 0, 0, 0), "-1");
+  const struct timespec end = read(CLOCK_MONOTONIC);
+
+  const int64_t elapsed_ms =
+      (end.tv_sec - start.tv_sec) * 1000 + (end.tv_nsec - start.tv_nsec) / 1'000'000;
+  // More than one second gone once SecondsNow has moved on by two.
+  const int64_t due_ms = 2000 - wall.tv_nsec / 1'000'000;
+  EXPECT_GE(elapsed_ms, due_ms - 5);
+  EXPECT_LE(elapsed_ms, due_ms + 150);
 }
 
 class PauseTest : public GetInputTest {};

@@ -26,8 +26,13 @@ std::string TimeTextSecs(const LocalTime& t) {
 
 int32_t SecondsOfDay(const LocalTime& t) { return t.hour * 3600 + t.minute * 60 + t.second; }
 
+// The time of day and the position in its second come from one clock, CLOCK_REALTIME. (time()
+// reads a coarse copy of it that turns over a few milliseconds late: a wake-up just past a
+// whole second would still read the second before.)
 LocalTime PosixClock::Now() {
-  time_t now = time(nullptr);
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  time_t now = ts.tv_sec;
   struct tm tm;
   localtime_r(&now, &tm);
   LocalTime t;
@@ -41,7 +46,6 @@ LocalTime PosixClock::Now() {
 }
 
 int PosixClock::MillisIntoSecond() {
-  // time(), behind Now(), counts the seconds of this same clock.
   struct timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
   return static_cast<int>(ts.tv_nsec / 1000000);

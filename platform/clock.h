@@ -20,8 +20,8 @@ class Clock {
   virtual LocalTime Now() = 0;
   // Milliseconds on a clock that never goes back; only differences mean anything.
   virtual int64_t MonotonicMillis() = 0;
-  // How far the time of day is into its current second, 0 to 999 ms: the door's once-a-second
-  // checks wake just after each whole second of Now().
+  // How far the time of day is into its current second, 0 to 999 ms, on the same clock as
+  // Now(): the door's checks wake just after the whole second of Now() at which they are due.
   virtual int MillisIntoSecond() = 0;
 };
 
