@@ -1,0 +1,98 @@
+// bramques, the question program: builds the door's 34 question files from the readable
+// question source, and writes question files back as source for the sysop to review and edit.
+//
+//   bramques build SOURCE DIR   writes quesnu1 to quesnu34 into DIR
+//   bramques dump DIR           prints the source form of DIR's question files
+//
+// Exit status 0 when all went well; 1 when the source has bad lines (nothing is written then),
+// the question files have problems (the dump is printed all the same) or a file fault occurs;
+// 2 for a wrong command line.
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "questions/question_files.h"
+#include "questions/question_source.h"
+
+namespace lintel {
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: bramques build SOURCE DIR   write quesnu1 to quesnu34 into DIR\n"
+    "       bramques dump DIR           print the question files of DIR as source\n";
+
+constexpr std::string_view kDumpHeading =
+    "# Bramwell Trivia questions, in the form that \"bramques build\" reads.\n"
+    "#\n"
+    "# [quesnuN] opens the ten questions of file N (1 to 34). A question is a \"Q:\" line,\n"
+    "# then \"A:\", \"B:\" and \"C:\", with a \"*\" before the letter of the right answer.\n"
+    "# At most 75 characters for a question, 30 for an answer, in code page 437;\n"
+    "# \"\\\\\" is a backslash and \"\\xHH\" the PC character HH. Lines starting \"#\" are\n"
+    "# comments.\n";
+
+void Print(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
+
+int Build(const std::string& source_path, const std::string& dir) {
+  std::ifstream in(source_path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "bramques: cannot open %s\n", source_path.c_str());
+    return 1;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    std::fprintf(stderr, "bramques: cannot read %s\n", source_path.c_str());
+    return 1;
+  }
+  ParsedSource parsed = ParseQuestionSource(text, source_path);
+  if (!parsed.errors.empty()) {
+    for (const std::string& error : parsed.errors) std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "bramques: %zu bad line%s; no question file written\n",
+                 parsed.errors.size(), parsed.errors.size() == 1 ? "" : "s");
+    return 1;
+  }
+  WriteQuestionFiles(dir, parsed.files);
+  return 0;
+}
+
+int Dump(const std::string& dir) {
+  QuestionDirectory read = ReadQuestionFiles(dir);
+  std::string out(kDumpHeading);
+  for (int n = 1; n <= kQuestionFileCount; ++n) {
+    if (!read.present[n - 1]) continue;
+    out += '\n';
+    out += FormatQuestionFile(n, read.files[n - 1], read.problems);
+  }
+  Print(stdout, out);
+  std::fflush(stdout);
+  for (const std::string& problem : read.problems) {
+    std::fprintf(stderr, "bramques: %s: %s\n", dir.c_str(), problem.c_str());
+  }
+  if (std::ferror(stdout)) {
+    std::fprintf(stderr, "bramques: cannot write the source to standard output\n");
+    return 1;
+  }
+  return read.problems.empty() ? 0 : 1;
+}
+
+int Run(int argc, char** argv) {
+  std::string_view command = argc > 1 ? argv[1] : "";
+  if (command == "build" && argc == 4) return Build(argv[2], argv[3]);
+  if (command == "dump" && argc == 3) return Dump(argv[2]);
+  Print(stderr, kUsage);
+  return 2;
+}
+
+}  // namespace
+}  // namespace lintel
+
+int main(int argc, char** argv) {
+  try {
+    return lintel::Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bramques: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,195 @@
+// The question program as a sysop runs it: build, dump and build again, and bad sources.
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "questions/test_source.h"
+
+namespace lintel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every regular file of a directory by name, with its bytes.
+std::map<std::string, std::string> Contents(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    files[entry.path().filename().string()] =
+        entry.is_directory() ? "<directory>" : ReadFile(entry.path());
+  }
+  return files;
+}
+
+// The names of the files that differ between two directories' contents (too long to print).
+std::vector<std::string> Differences(const std::map<std::string, std::string>& a,
+                                     const std::map<std::string, std::string>& b) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : a) {
+    if (!b.contains(name) || b.at(name) != bytes) names.push_back(name);
+  }
+  for (const auto& [name, bytes] : b) {
+    if (!a.contains(name)) names.push_back(name);
+  }
+  return names;
+}
+
+class BramquesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/bramques_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  struct Result {
+    int status;
+    std::string out, err;
+  };
+
+  // Runs bramques with `args` (words without shell characters).
+  Result Run(const std::string& args) {
+    std::string command = std::string(BRAMQUES_PATH) + " " + args + " >" + (dir_ / "out").string() +
+                          " 2>" + (dir_ / "err").string();
+    int status = std::system(command.c_str());
+    Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir_ / "out"),
+                  ReadFile(dir_ / "err")};
+    fs::remove(dir_ / "out");
+    fs::remove(dir_ / "err");
+    return result;
+  }
+
+  std::string Path(const std::string& name) { return (dir_ / name).string(); }
+
+  // Builds `source`, dumps the files, builds the dump: every byte of the 34 files must stay.
+  void ExpectRoundTrip(const std::string& source_path) {
+    Result built = Run("build " + source_path + " " + Path("one"));
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_EQ(built.err, "");
+    std::map<std::string, std::string> one = Contents(dir_ / "one");
+    ASSERT_EQ(one.size(), 34u);
+    for (const auto& [name, bytes] : one) EXPECT_EQ(bytes.size(), 1660u) << name;
+
+    Result dumped = Run("dump " + Path("one"));
+    ASSERT_EQ(dumped.status, 0) << dumped.err;
+    EXPECT_EQ(dumped.err, "");
+    WriteFile(dir_ / "dumped.txt", dumped.out);
+    Result again = Run("build " + Path("dumped.txt") + " " + Path("two"));
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(Differences(Contents(dir_ / "two"), one), std::vector<std::string>());
+    EXPECT_EQ(Run("dump " + Path("two")).out, dumped.out);
+  }
+
+  fs::path dir_;
+};
+
+
+TEST_F(BramquesTest, PcCharactersAndEscapesSurviveARoundTrip) {
+  std::string source = GoodSource();
+  source.replace(source.find("Question 2.2?"), 13, "  \u00bfQu\u00e9? \u2554\u2550\u2557 \\\\ \\x07");
+  source.replace(source.find("Answer 9.9B"), 11, "\u00a3 5  \u00bd");
+  WriteFile(dir_ / "q.txt", source);
+  ExpectRoundTrip(Path("q.txt"));
+}
+
+TEST_F(BramquesTest, ABadSourceWritesNoFile) {
+  WriteFile(dir_ / "good.txt", GoodSource());
+  ASSERT_EQ(Run("build " + Path("good.txt") + " " + Path("door")).status, 0);
+  std::map<std::string, std::string> before = Contents(dir_ / "door");
+
+  std::string source = GoodSource();
+  source.replace(source.find("Question 34.10?"), 15, std::string(76, 'x'));
+  source.replace(source.find("[quesnu1]"), 9, "[quesnu1]\nQ: first\n*A:\u20ac\nB: b\nC: c");
+  WriteFile(dir_ / "bad.txt", source);
+  std::string long_line = std::to_string(
+      1 + std::count(source.begin(), source.begin() + static_cast<long>(source.find("xxxx")), '\n'));
+  Result result = Run("build " + Path("bad.txt") + " " + Path("door"));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  std::string name = Path("bad.txt");
+  EXPECT_EQ(result.err,
+            name + ":4: the character \"\u20ac\" (U+20AC) is not in code page 437\n" +
+            name + ":2: quesnu1 has 11 questions; a question file holds 10\n" +
+            name + ":" + long_line + ": the question is 76 characters long; at most 75 fit\n" +
+            "bramques: 3 bad lines; no question file written\n");
+  EXPECT_EQ(Differences(Contents(dir_ / "door"), before), std::vector<std::string>());
+
+  // Nor into a directory that is not there yet.
+  EXPECT_EQ(Run("build " + Path("bad.txt") + " " + Path("new")).status, 1);
+  EXPECT_FALSE(fs::exists(dir_ / "new"));
+}
+
+TEST_F(BramquesTest, AWriteFaultLeavesTheOldFilesWhole) {
+  WriteFile(dir_ / "good.txt", GoodSource());
+  ASSERT_EQ(Run("build " + Path("good.txt") + " " + Path("door")).status, 0);
+  std::string source = GoodSource();
+  source.replace(source.find("Question 1.1?"), 13, "Changed?");
+  WriteFile(dir_ / "changed.txt", source);
+  // The new quesnu20 cannot be written beside the old one: a directory holds its place.
+  fs::create_directory(dir_ / "door" / ".quesnu20.new");
+  std::map<std::string, std::string> before = Contents(dir_ / "door");
+
+  Result result = Run("build " + Path("changed.txt") + " " + Path("door"));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err.rfind("bramques: cannot create " + Path("door") + "/.quesnu20.new: ", 0), 0u)
+      << result.err;
+  EXPECT_EQ(Differences(Contents(dir_ / "door"), before), std::vector<std::string>());
+}
+
+TEST_F(BramquesTest, DumpShowsEveryRecordAndNamesWhatTheDoorCannotUse) {
+  WriteFile(dir_ / "good.txt", GoodSource());
+  ASSERT_EQ(Run("build " + Path("good.txt") + " " + Path("door")).status, 0);
+  // quesnu2 gets two records more and a piece of one; quesnu5 goes; QUESNU6 as an archive
+  // from a DOS disk might name it.
+  std::string two = ReadFile(dir_ / "door" / "quesnu2");
+  WriteFile(dir_ / "door" / "quesnu2", two + two.substr(0, 2 * 166) + "xyz");
+  fs::remove(dir_ / "door" / "quesnu5");
+  fs::rename(dir_ / "door" / "quesnu6", dir_ / "door" / "QUESNU6");
+
+  Result result = Run("dump " + Path("door"));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "bramques: " + Path("door") + ": quesnu2 ends in 3 bytes that make no "
+                        "whole record; they are left out\n"
+                        "bramques: " + Path("door") + ": quesnu5 is missing\n");
+  EXPECT_NE(result.out.find("   C: Answer 2.10C\n\n# The door never asks the records after the "
+                            "tenth.\n\nQ: Question 2.1?\n"),
+            std::string::npos);
+  EXPECT_NE(result.out.find("Q: Question 2.2?\n   A: Answer 2.2A\n * B: Answer 2.2B\n"
+                            "   C: Answer 2.2C\n\n[quesnu3]"),
+            std::string::npos);
+  EXPECT_EQ(result.out.find("[quesnu5]"), std::string::npos);
+  EXPECT_NE(result.out.find("[quesnu6]\n\nQ: Question 6.1?"), std::string::npos);
+}
+
+TEST_F(BramquesTest, AWrongCommandLineShowsTheUsage) {
+  for (const char* args : {"", "build only-one", "dump", "list x", "dump a b"}) {
+    SCOPED_TRACE(args);
+    Result result = Run(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("usage: bramques build SOURCE DIR"), std::string::npos);
+  }
+  Result missing = Run("build " + Path("none.txt") + " " + Path("door"));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "bramques: cannot open " + Path("none.txt") + "\n");
+}
+
+}  // namespace
+}  // namespace lintel
