@@ -2,10 +2,12 @@
 // limits, refreshes the status lines on the half minute, reads one byte from the caller's line
 // and one key from the local keyboard, and edits the text: backspace (bringing a wrapped line
 // back), Enter, typed characters with echo and word wrap, the sysop's keys and the time-out.
-// A pass that read nothing blocks in the platform's waiter until the next whole second, so an
-// idle caller costs one wake-up a second.
+// A pass that read nothing blocks in the platform's waiter until the next second at which
+// something is due (a refresh, a limit, the time-out), so an idle caller costs a few wake-ups
+// a minute; keys, the caller's bytes, a hang-up and signals end the wait at once.
 #include "door/input.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -128,11 +130,24 @@ void FinishInput(Door& door, WrappedLines& wrapped) {
   }
 }
 
-// Milliseconds to just past the next whole second of the time of day, so that every second's
-// checks (the half-minute status refresh among them) see each second once.
-int64_t MillisToNextSecond(Door& door) {
+// Milliseconds to just past the whole second of the time of day that is `seconds` ahead, so
+// that a pass then sees that second.
+int64_t MillisToSecondsAhead(Door& door, int32_t seconds) {
   constexpr int kPastTheSecond = 2;
-  return 1000 - door.os.clock.MillisIntoSecond() + kPastTheSecond;
+  return int64_t{seconds - 1} * 1000 + (1000 - door.os.clock.MillisIntoSecond()) +
+         kPastTheSecond;
+}
+
+// Seconds from now to the next pass that has something to do without a key: the half-minute
+// status refresh (which also brings the minute change of the status clock), a limit of
+// CheckLimits, or the call's time-out. A pass at any second in between would find nothing to
+// do, so the loop sleeps through them; keys, the line and signals wake it anyway.
+int32_t SecondsToNextPass(Door& door, int32_t start, int64_t timeout_limit, bool has_timeout) {
+  const int32_t now = SecondsNow(door);
+  int64_t next = 30 - now % 30;
+  next = std::min<int64_t>(next, SecondsToNextLimit(door, door.st.LastKeyTime));
+  if (has_timeout) next = std::min(next, timeout_limit + 1 - SecondsBetween(start, now));
+  return static_cast<int32_t>(std::max<int64_t>(next, 1));
 }
 
 }  // namespace
@@ -228,7 +243,9 @@ const std::string& GetInput(Door& door, int max_length, int32_t timeout, int ech
 
     if (!read_something) {
       os.presenter.Present(os.screen);
-      os.waiter.Wait(MillisToNextSecond(door), WaitFor::kInput);
+      os.waiter.Wait(
+          MillisToSecondsAhead(door, SecondsToNextPass(door, start, timeout_limit, timeout != 0)),
+          WaitFor::kInput);
     }
   }
 }

@@ -30,6 +30,11 @@ const std::string& GetInput(Door& door, int max_length, int32_t timeout, int ech
 // Enforces the inactivity limit and the caller's time, and refreshes the serial line at 50-55
 // and 110-115 seconds of inactivity. May end the visit.
 void CheckLimits(Door& door, int32_t& last_key_time);
+// Seconds from now until CheckLimits next has something to do for an input idle since
+// `last_key_time`: the inactivity limit, a refresh window of the line (every second inside
+// one), or the end of the caller's time (at once). At least 1; a large number when nothing
+// is ahead.
+int32_t SecondsToNextLimit(Door& door, int32_t last_key_time);
 // " Press <ENTER> to Continue " and a wait for Enter.
 void Pause(Door& door);
 // The caller hung up: a local notice, then ExitDoor "N". Does not return.

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "door/display.h"
 #include "door/serial.h"
@@ -281,6 +282,24 @@ TEST_F(GetInputTest, AnIdleWaitDoesNotSpin) {
   Input();
   EXPECT_LE(waiter.waits, 11);
   EXPECT_EQ(clock.MonotonicMillis(), 10000);
+}
+
+// Idle for over two minutes: the status refreshes on the half minutes and the line's refreshes
+// in both windows come exactly when they came with a pass every second, and nothing else wakes
+// the door.
+TEST_F(GetInputTest, AnIdleInputWakesOnlyWhenSomethingIsDue) {
+  door.st.DoorStartMinute = 600;  // ten minutes gone: each status refresh moves TimeLeft
+  door.caller.MinutesAllowed = 70;
+  const size_t opens = line.open_times.size();
+  line.FeedAt(130000, "\r");
+  Input();
+  std::vector<int64_t> reopened(line.open_times.begin() + static_cast<long>(opens),
+                                line.open_times.end());
+  for (int64_t& t : reopened) t = t / 1000;  // whole seconds
+  EXPECT_EQ(reopened, (std::vector<int64_t>{51, 53, 55, 111, 113, 115}));
+  EXPECT_EQ(door.caller.TimeLeft, 64);  // computed at 10:06:00, the last refresh
+  EXPECT_LE(waiter.waits, 20);  // a pass every second made 130
+  EXPECT_EQ(clock.MonotonicMillis(), 130000);
 }
 
 TEST_F(GetInputTest, CarrierLostWhileWaitingEndsTheVisitWithoutGoodbye) {

@@ -1,5 +1,6 @@
 // The limits GetInput enforces while it waits: keyboard inactivity, the caller's remaining
 // time and the carrier; and the refresh of the serial line after 50 and 110 idle seconds.
+#include <algorithm>
 #include <string>
 
 #include "door/caller_line.h"
@@ -19,8 +20,22 @@ namespace {
 constexpr int16_t kMinimumIdleLimit = 60;
 constexpr int16_t kDefaultIdleLimit = 300;
 
+// The line is refreshed on every pass at 50 to 55 and at 110 to 115 seconds of inactivity.
+struct RefreshWindow {
+  int32_t first, last;
+};
+constexpr RefreshWindow kRefreshWindows[] = {{50, 55}, {110, 115}};
+
 bool InRefreshWindow(int32_t idle) {
-  return (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
+  for (const RefreshWindow& w : kRefreshWindows) {
+    if (idle >= w.first && idle <= w.last) return true;
+  }
+  return false;
+}
+
+// The caller is on a line that the inactivity refresh reopens.
+bool RefreshesLine(const Door& door) {
+  return door.caller.LocalMode == 0 || door.caller.ConnectSpeed != "LOCAL";
 }
 
 // "Keyboard timeout after 4.0 minutes . . .": whole minutes with a sign blank, then the
@@ -66,8 +81,24 @@ void CheckLimits(Door& door, int32_t& last_key_time) {
   }
 
   door.os.screen.SetCursor(door.st.CurRow, door.st.CurCol);
-  const bool remote = door.caller.LocalMode == 0 || door.caller.ConnectSpeed != "LOCAL";
-  if (remote && InRefreshWindow(idle)) RefreshLine(door);
+  if (RefreshesLine(door) && InRefreshWindow(idle)) RefreshLine(door);
+}
+
+int32_t SecondsToNextLimit(Door& door, int32_t last_key_time) {
+  // Far enough ahead that the half-minute refresh always comes first.
+  constexpr int32_t kNothingAhead = 3600;
+  if (door.caller.TimeLeft < 2) return 1;
+  const int32_t idle = last_key_time < 1 ? 0 : SecondsBetween(last_key_time, SecondsNow(door));
+  const int32_t limit =
+      door.id.IdleLimit < kMinimumIdleLimit ? kDefaultIdleLimit : door.id.IdleLimit;
+  int32_t next = std::max(limit + 1 - idle, 1);
+  if (RefreshesLine(door)) {
+    for (const RefreshWindow& w : kRefreshWindows) {
+      if (idle < w.first) next = std::min(next, w.first - idle);
+      if (idle >= w.first && idle <= w.last) next = 1;
+    }
+  }
+  return std::min(next, kNothingAhead);
 }
 
 void LostCarrier(Door& door) {

@@ -63,6 +63,7 @@ bool FakeLine::HungUp() const {
 
 int FakeLine::Open(int port, int irq, bool driver_mode) {
   ++opens;
+  open_times.push_back(clock_.MonotonicMillis());
   last_port = port;
   last_irq = irq;
   last_driver_mode = driver_mode;

@@ -66,6 +66,7 @@ class FakeLine : public Line {
   std::string sent;
   int send_calls = 0;
   int opens = 0;
+  std::vector<int64_t> open_times;  // the fake time of each Open
   int closes = 0;
   int last_port = -1;
   int last_irq = -1;
