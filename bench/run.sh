@@ -1,12 +1,13 @@
 #!/bin/sh
 # The door's benchmarks against the reference echo program: idle cost, key response, start-up
-# time and peak memory.  Usage: sh bench/run.sh BUILD_DIR [RUNS [IDLE_SECONDS]]
+# time and peak memory; and the top-ten update at a game's end.
+# Usage: sh bench/run.sh BUILD_DIR [RUNS [IDLE_SECONDS]]
 set -e
 build=${1:-build}
 runs=${2:-20}
 idle=${3:-10}
 bin="$build/bin"
-for program in bramquiz echo_ref door_bench; do
+for program in bramquiz echo_ref door_bench top_ten_bench; do
   if [ ! -x "$bin/$program" ]; then
     echo "bench: $bin/$program is missing; build first (make build)" >&2
     exit 1
@@ -16,4 +17,6 @@ if [ ! -f "$build/door/open.ans" ]; then
   echo "bench: $build/door is not prepared; build first (make build)" >&2
   exit 1
 fi
+# The top-ten update on the disk of the build, where the door directory of a local play lies.
+"$bin/top_ten_bench" "$build"
 exec "$bin/door_bench" "$bin/bramquiz" "$bin/echo_ref" "$build/door" "$runs" "$idle"

@@ -1,0 +1,96 @@
+// The cost of one top-ten update as a node pays it at the end of a game: the lock taken, the
+// data file read, the score entered, and the plain bulletin, the data file and the ANSI bulletin
+// each replaced whole, on the real disk in a fresh door directory.
+//
+//   top_ten_bench [DIRECTORY [UPDATES]]
+//
+// The directory is made under DIRECTORY (default: TMPDIR or /tmp). Each update enters a new
+// score, so the list changes every time. Nothing is asserted: the figures are printed with the
+// goal.
+#include <ftw.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "door/door.h"
+#include "game/top_ten.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "platform/testing/fakes.h"
+
+namespace {
+
+constexpr double kGoalMillis = 2.0;
+
+double Percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  size_t i = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return values[i];
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* tmp = getenv("TMPDIR");
+  std::string base = argc > 1 ? argv[1] : (tmp != nullptr ? tmp : "/tmp");
+  int updates = argc > 2 ? atoi(argv[2]) : 200;
+  if (updates < 1) updates = 1;
+
+  std::string templ = base + "/top-ten-bench-XXXXXX";
+  if (mkdtemp(templ.data()) == nullptr) {
+    fprintf(stderr, "top_ten_bench: cannot make a directory under %s\n", base.c_str());
+    return 1;
+  }
+  const std::string dir = templ;
+
+  lintel::PosixClock clock;
+  lintel::FakeClock fake_clock;
+  lintel::FakeLine line{fake_clock};
+  lintel::FakeKeyboard keyboard{fake_clock};
+  lintel::FakeSystem system;
+  lintel::FakeWaiter waiter{fake_clock, line, keyboard};
+  lintel::PosixFiles files{dir};
+  lintel::Screen screen;
+  lintel::NullPresenter presenter;
+  lintel::Platform platform{clock, files, system, line, keyboard, screen, presenter, waiter};
+  lintel::Door door{platform};
+  door.id.ProgramName = "BRAMQUIZ";
+  door.id.BulletinBase = "BRAMWEL";
+
+  int status = 0;
+  std::vector<double> millis;
+  try {
+    door.caller.UserName = "WARM UP";
+    bramwell::AddToTopTen(door, 1);  // creates the three files and the lock file
+    for (int i = 0; i < updates; ++i) {
+      door.caller.UserName = "CALLER " + std::to_string(i % 25);
+      auto start = std::chrono::steady_clock::now();
+      bramwell::AddToTopTen(door, 1000 + i);
+      auto end = std::chrono::steady_clock::now();
+      millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+  } catch (const std::exception& e) {
+    fprintf(stderr, "top_ten_bench: %s\n", e.what());
+    status = 1;
+  }
+  nftw(dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+  if (status != 0) return status;
+
+  // The layout of the door's other benchmark rows: metric, figure, reference, goal, verdict.
+  double median = Percentile(millis, 0.5);
+  char figure[32], goal[48];
+  snprintf(figure, sizeof figure, "%.3f ms", median);
+  snprintf(goal, sizeof goal, "median under %.0f ms (p95 %.3f ms)", kGoalMillis,
+           Percentile(millis, 0.95));
+  printf("%-30s %14s %14s   %-32s %s\n", "top-ten update, 3 files", figure, "-", goal,
+         median < kGoalMillis ? "ok" : "MISSED");
+  return 0;
+}

@@ -1,0 +1,555 @@
+#include "game/top_ten.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "door/serial.h"
+#include "door/testing/door_fixture.h"
+#include "dropfile/caller_record.h"
+#include "platform/fault.h"
+#include "platform/screen.h"
+
+namespace bramwell {
+namespace {
+
+using lintel::DoorTest;
+using lintel::Fault;
+using lintel::Visible;
+
+const std::string kName42 = "Maximilian Bartholomew Fitzgerald Worthing";
+const std::string kName43 = kName42 + "t";
+
+std::string Repeat(const std::string& line, int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += line;
+  return lines;
+}
+
+std::string NoNames(int count) { return Repeat("0,NO NAME\r\n", count); }
+
+const std::string kFreshData = "BRAMWEL.BLT\r\n" + NoNames(10);
+
+std::string DoubleLine() { return std::string(79, '\xCD'); }
+
+// A list of the given entries, the rest "NO NAME" with 0.
+TopTen ListOf(std::vector<TopTenEntry> top) {
+  TopTen list;
+  list.bulletin_path = "BRAMWEL.BLT";
+  for (TopTenEntry& e : list.entries) e = {0, "NO NAME"};
+  for (size_t i = 0; i < top.size(); ++i) list.entries[i] = top[i];
+  return list;
+}
+
+std::string Show(const TopTen& list) {
+  std::string s;
+  for (const TopTenEntry& e : list.entries) s += std::to_string(e.score) + " " + e.name + "|";
+  return s;
+}
+
+class TopTenTest : public DoorTest {
+ protected:
+  TopTenTest() {
+    door.id.ProgramName = "BRAMQUIZ";
+    door.id.ProgramVersion = " v2.5";
+    door.id.BulletinBase = "BRAMWEL";
+    door.id.IdleLimit = 240;
+    door.caller.UserName = "A CALLER";
+  }
+
+  // A remote caller whose visit can run GetInput and end without a drop file to write back.
+  void Caller() {
+    RemoteAnsiCaller();
+    door.caller.DropFileKind = lintel::kDropGtUser;
+    door.caller.LogonMinute = 604;
+    door.st.DoorStartMinute = 604;  // the fake clock starts at 10:04:09
+    lintel::EnableCarrierEvent(door);
+  }
+
+  // The CR LF lines of a file of the door directory.
+  std::vector<std::string> LinesOf(const std::string& name) {
+    std::vector<std::string> lines;
+    std::string content = dir.Read(name);
+    for (size_t start = 0; start < content.size();) {
+      size_t end = content.find("\r\n", start);
+      lines.push_back(content.substr(start, end - start));
+      start = end + 2;
+    }
+    return lines;
+  }
+  std::vector<std::string> DataLines() { return LinesOf("BRAMWEL.BUL"); }
+};
+
+TEST(AnsiBulletinPathTest, AddsAGToTheNamePart) {
+  struct Case {
+    const char* plain;
+    const char* ansi;
+  } cases[] = {
+      {"BRAMWEL.BLT", "BRAMWELG.BLT"},
+      {"BLT12345.TXT", "BLT1234G.TXT"},          // eight-character name
+      {"C:\\PCB\\GEN\\TOP.BLT", "C:\\PCB\\GEN\\TOPG.BLT"},
+      {"bull/scores.txt", "bull/scoresG.txt"},  // a Linux path
+      {"BULLETIN", "BULLETIG"},                 // no dot, eight characters
+      {"TOPTEN", "TOPTENG"},
+      {"LONGFILENAME.TXT", "LONGFILENAMEG.TXT"},
+      {"A.B.C", "AG.B.C"},                      // the first dot
+      {"DIR.X\\BULL", "DIR.X\\BULLG"},          // a dot in the directory does not count
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plain);
+    EXPECT_EQ(AnsiBulletinPath(c.plain), c.ansi);
+  }
+}
+
+TEST(EnterScoreTest, Cases) {
+  struct Case {
+    const char* what;
+    std::vector<TopTenEntry> before;
+    int32_t score;
+    std::string name;
+    bool changed;
+    std::vector<TopTenEntry> after;
+  } cases[] = {
+      {"first game of a fresh list", {}, 5000, "A CALLER", true, {{5000, "A Caller"}}},
+      {"0 does not enter a fresh list", {}, 0, "A CALLER", false, {}},
+      {"listed higher: unchanged",
+       {{9000, "B"}, {7000, "A Caller"}}, 5000, "a caller", false,
+       {{9000, "B"}, {7000, "A Caller"}}},
+      {"listed equal: unchanged", {{5000, "A Caller"}}, 5000, "A CALLER", false,
+       {{5000, "A Caller"}}},
+      {"listed lower: moves up, the entries between move down, entry 10 stays",
+       {{9000, "N1"}, {8000, "N2"}, {6000, "N3"}, {4000, "N4"}, {3000, "N5"},
+        {2000, "a caller"}, {1500, "N7"}, {1000, "N8"}, {500, "N9"}, {100, "N10"}},
+       5000, "A CALLER", true,
+       {{9000, "N1"}, {8000, "N2"}, {6000, "N3"}, {5000, "A Caller"}, {4000, "N4"},
+        {3000, "N5"}, {1500, "N7"}, {1000, "N8"}, {500, "N9"}, {100, "N10"}}},
+      {"equal scores stay ahead; entry 10 drops",
+       {{9000, "N1"}, {8000, "N2"}, {6000, "N3"}, {3000, "N4"}, {2000, "N5"},
+        {1900, "N6"}, {1800, "N7"}, {1700, "N8"}, {1600, "N9"}, {1500, "N10"}},
+       3000, "NEW ONE", true,
+       {{9000, "N1"}, {8000, "N2"}, {6000, "N3"}, {3000, "N4"}, {3000, "New One"},
+        {2000, "N5"}, {1900, "N6"}, {1800, "N7"}, {1700, "N8"}, {1600, "N9"}}},
+      {"below every entry of a full list",
+       {{9000, "N1"}, {8000, "N2"}, {7000, "N3"}, {6000, "N4"}, {5000, "N5"},
+        {4000, "N6"}, {3000, "N7"}, {2000, "N8"}, {1000, "N9"}, {500, "N10"}},
+       500, "A CALLER", false,
+       {{9000, "N1"}, {8000, "N2"}, {7000, "N3"}, {6000, "N4"}, {5000, "N5"},
+        {4000, "N6"}, {3000, "N7"}, {2000, "N8"}, {1000, "N9"}, {500, "N10"}}},
+      {"stored after NameCase", {}, 100, "A CALLER III", true, {{100, "A Caller III"}}},
+      {"listed lower at entry 1: replaced in place",
+       {{1000, "A CALLER"}, {900, "B"}}, 2000, "a caller", true,
+       {{2000, "A Caller"}, {900, "B"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TopTen list = ListOf(c.before);
+    EXPECT_EQ(EnterScore(list, c.score, c.name), c.changed);
+    EXPECT_EQ(Show(list), Show(ListOf(c.after)));
+  }
+}
+
+TEST_F(TopTenTest, ReadTopTenTakesWhatEachLineHolds) {
+  struct Case {
+    const char* what;
+    std::string content;
+    std::string path;
+    std::vector<TopTenEntry> top;  // the first entries
+    std::string rest;               // the name of the others, all with score 0
+  } cases[] = {
+      {"as the door writes it",
+       "BULL\\TOP.BLT\r\n 7000 ,A Caller\r\n 5000 ,Bea\r\n" + Repeat(" 0 ,NO NAME\r\n", 8),
+       "BULL\\TOP.BLT", {{7000, "A Caller"}, {5000, "Bea"}}, "NO NAME"},
+      {"lines without commas",
+       "X.BLT\r\nno comma here\r\n5000\r\n\r\n,Name Only\r\n" + NoNames(6), "X.BLT",
+       {{0, ""}, {0, ""}, {0, ""}, {0, "Name Only"}}, "NO NAME"},
+      {"scores that are not numbers, blanks, fractions, signs and later commas",
+       "X.BLT\nabc,One\n 1 500 ,Two\n2.5,Three\n3.5,Four\n-7,Five\n99999999999,Six\n"
+       "5,Smith, Jr\n7e2x,Eight\n\t12\t,Nine\n,\n",
+       "X.BLT",
+       {{0, "One"}, {1500, "Two"}, {2, "Three"}, {4, "Four"}, {-7, "Five"},
+        {2147483647, "Six"}, {5, "Smith, Jr"}, {700, "Eight"}, {12, "Nine"}, {0, ""}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("BRAMWEL.BUL", c.content);
+    TopTen list = ReadTopTen(door);
+    EXPECT_EQ(list.bulletin_path, c.path);
+    TopTen want = ListOf(c.top);
+    for (size_t i = c.top.size(); i < want.entries.size(); ++i) want.entries[i].name = c.rest;
+    EXPECT_EQ(Show(list), Show(want));
+    EXPECT_EQ(door.st.BulletinPath, c.path);
+    EXPECT_EQ(dir.Read("BRAMWEL.BUL"), c.content);  // reading never rewrites
+  }
+}
+
+TEST_F(TopTenTest, MissingOrShortDataFileIsCreatedAfresh) {
+  const char* contents[] = {"", "12345678\r", nullptr};
+  for (const char* content : contents) {
+    SCOPED_TRACE(content == nullptr ? "missing" : Visible(content));
+    if (content == nullptr) {
+      unlink(dir.File("BRAMWEL.BUL").c_str());
+    } else {
+      dir.Write("BRAMWEL.BUL", content);
+    }
+    TopTen list = ReadTopTen(door);
+    EXPECT_EQ(dir.Read("BRAMWEL.BUL"), kFreshData);
+    EXPECT_EQ(list.bulletin_path, "BRAMWEL.BLT");
+    EXPECT_EQ(Show(list), Show(ListOf({})));
+  }
+}
+
+TEST_F(TopTenTest, DataFileWithTooFewLinesIsAFault) {
+  dir.Write("BRAMWEL.BUL", "BRAMWEL.BLT\r\n" + NoNames(9));
+  try {
+    ReadTopTen(door);
+    FAIL() << "no fault";
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.number(), lintel::kFaultInputPastEnd);
+  }
+}
+
+TEST_F(TopTenTest, DataFileFoundWithoutRegardToCase) {
+  dir.Write("bramwel.bul", "TOP.BLT\r\n 300 ,Low Case\r\n" + NoNames(9));
+  EXPECT_EQ(ReadTopTen(door).entries[0].name, "Low Case");
+  AddToTopTen(door, 500);
+  EXPECT_FALSE(dir.Exists("BRAMWEL.BUL"));  // the sysop's file is the one rewritten
+  EXPECT_NE(dir.Read("bramwel.bul").find(" 500 ,A Caller\r\n 300 ,Low Case\r\n"),
+            std::string::npos);
+}
+
+TEST_F(TopTenTest, WritesAllThreeFilesByteForByte) {
+  TopTen list = ListOf({{7000, "A Caller"}, {5000, kName43}, {2000, kName42}});
+  list.entries[9].name = "Ten Place";
+  WriteTopTen(door, list);
+
+  const std::string rule = std::string(79, '=') + "\r\n";
+  EXPECT_EQ(dir.Read("BRAMWEL.BLT"),
+            "                            BRAMQUIZ Top Ten Scores\r\n"
+            "                      Last updated on 12-23-1995 at 10:04\r\n" +
+                rule +
+                "           1. A Caller                                        7000\r\n"
+                "           2. Maximilian Bartholomew Fitzgerald Worthingt\r\n"
+                "                                                              5000\r\n"
+                "           3. Maximilian Bartholomew Fitzgerald Worthing      2000\r\n"
+                "           4. NO NAME                                            0\r\n"
+                "           5. NO NAME                                            0\r\n"
+                "           6. NO NAME                                            0\r\n"
+                "           7. NO NAME                                            0\r\n"
+                "           8. NO NAME                                            0\r\n"
+                "           9. NO NAME                                            0\r\n"
+                "          10. Ten Place                                          0\r\n" +
+                rule);
+
+  const std::string yellow_rule = "\x1b[1;33;40m" + DoubleLine() + "\r\n";
+  EXPECT_EQ(Visible(dir.Read("BRAMWELG.BLT")),
+            Visible("\x1b[1;37;40m\x1b[28CBRAMQUIZ Top Ten Scores\r\n"
+                    "\x1b[1;32;40m\x1b[22CLast updated on 12-23-1995 at 10:04\r\n" +
+                    yellow_rule +
+                    "\x1b[1;31;40m\x1b[11C 1. A Caller\x1b[1;31;40m\x1b[37C      7000\r\n"
+                    "\x1b[1;36;40m\x1b[11C 2. Maximilian Bartholomew Fitzgerald Worthingt"
+                    "\x1b[1;36;40m\x1b[2C      5000\r\n"
+                    "\x1b[1;36;40m\x1b[11C 3. Maximilian Bartholomew Fitzgerald Worthing"
+                    "\x1b[1;36;40m\x1b[3C      2000\r\n"
+                    "\x1b[1;36;40m\x1b[11C 4. NO NAME\x1b[1;36;40m\x1b[38C         0\r\n"
+                    "\x1b[1;36;40m\x1b[11C 5. NO NAME\x1b[1;36;40m\x1b[38C         0\r\n"
+                    "\x1b[1;36;40m\x1b[11C 6. NO NAME\x1b[1;36;40m\x1b[38C         0\r\n"
+                    "\x1b[1;36;40m\x1b[11C 7. NO NAME\x1b[1;36;40m\x1b[38C         0\r\n"
+                    "\x1b[1;36;40m\x1b[11C 8. NO NAME\x1b[1;36;40m\x1b[38C         0\r\n"
+                    "\x1b[1;36;40m\x1b[11C 9. NO NAME\x1b[1;36;40m\x1b[38C         0\r\n"
+                    "\x1b[1;36;40m\x1b[10C 10. Ten Place\x1b[1;36;40m\x1b[36C         0\r\n" +
+                    yellow_rule));
+
+  EXPECT_EQ(dir.Read("BRAMWEL.BUL"), "BRAMWEL.BLT\r\n 7000 ,A Caller\r\n 5000 ," + kName43 +
+                                         "\r\n 2000 ," + kName42 + "\r\n" +
+                                         Repeat(" 0 ,NO NAME\r\n", 6) +
+                                         " 0 ,Ten Place\r\n");
+}
+
+TEST_F(TopTenTest, FirstGamesOfAFreshList) {
+  AddToTopTen(door, 0);  // a score of 0 does not enter, but every file is written
+  EXPECT_EQ(dir.Read("BRAMWEL.BUL"), "BRAMWEL.BLT\r\n" + Repeat(" 0 ,NO NAME\r\n", 10));
+  EXPECT_TRUE(dir.Exists("BRAMWEL.BLT"));
+  EXPECT_TRUE(dir.Exists("BRAMWELG.BLT"));
+
+  AddToTopTen(door, 5000);
+  EXPECT_EQ(dir.Read("BRAMWEL.BUL"),
+            "BRAMWEL.BLT\r\n 5000 ,A Caller\r\n" + Repeat(" 0 ,NO NAME\r\n", 9));
+}
+
+TEST_F(TopTenTest, AnUnchangedListStillGetsTheTimeOfTheLatestGame) {
+  const std::string data = "BRAMWEL.BLT\r\n 7000 ,A Caller\r\n" + Repeat(" 0 ,NO NAME\r\n", 9);
+  dir.Write("BRAMWEL.BUL", data);
+  clock.Set({1995, 12, 24, 18, 30, 0});
+  AddToTopTen(door, 5000);
+  EXPECT_EQ(dir.Read("BRAMWEL.BUL"), data);
+  EXPECT_NE(dir.Read("BRAMWEL.BLT").find("Last updated on 12-24-1995 at 18:30\r\n"),
+            std::string::npos);
+  EXPECT_NE(dir.Read("BRAMWELG.BLT").find("Last updated on 12-24-1995 at 18:30\r\n"),
+            std::string::npos);
+}
+
+TEST_F(TopTenTest, BulletinPathWithBackslashesFindsTheSysopsFiles) {
+  mkdir(dir.File("bull").c_str(), 0755);
+  dir.Write("bull/BRAMWEL.BLT", "old plain");
+  dir.Write("bull/BRAMWELG.BLT", "old ansi");
+  dir.Write("BRAMWEL.BUL", "BULL\\bramwel.blt\r\n" + NoNames(10));
+  AddToTopTen(door, 100);
+  EXPECT_NE(dir.Read("bull/BRAMWEL.BLT").find(" 1. A Caller"), std::string::npos);
+  EXPECT_NE(dir.Read("bull/BRAMWELG.BLT").find(" 1. A Caller"), std::string::npos);
+  EXPECT_FALSE(dir.Exists("bull/bramwel.blt"));
+  EXPECT_FALSE(dir.Exists("bull/bramwelG.blt"));
+}
+
+TEST_F(TopTenTest, BulletinPathThatCannotBeWrittenIsAFaultAndLosesNoEntry) {
+  const std::string data = "NOWHERE\\BRAMWEL.BLT\r\n 900 ,Someone Else\r\n" + NoNames(9);
+  dir.Write("BRAMWEL.BUL", data);
+  try {
+    AddToTopTen(door, 5000);
+    FAIL() << "no fault";
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.number(), lintel::kFaultPathNotFound);
+  }
+  EXPECT_EQ(dir.Read("BRAMWEL.BUL"), data);
+
+  dir.Write("BRAMWEL.BUL", "\r\n" + NoNames(10));  // the sysop emptied line 1
+  try {
+    AddToTopTen(door, 5000);
+    FAIL() << "no fault";
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.number(), lintel::kFaultBadFileName);
+  }
+}
+
+TEST_F(TopTenTest, ANameTooLongForTheAnsiLineKeepsOneColumnBeforeItsScore) {
+  const std::string name(50, 'x');
+  WriteTopTen(door, ListOf({{100, name}}));
+  EXPECT_NE(dir.Read("BRAMWELG.BLT").find(name + "\x1b[1;31;40m\x1b[1C       100\r\n"),
+            std::string::npos);
+}
+
+// Another node holding the top-ten lock: a second opening of the lock file, which excludes
+// this one like another process would.
+class TopTenLockTest : public TopTenTest {
+ protected:
+  void HoldLock() {
+    other_ = door.os.files.OpenLock(TopTenLockFile(door));
+    ASSERT_TRUE(other_->TryLock());
+  }
+  std::unique_ptr<lintel::LockFile> other_;
+};
+
+// Lets the fake time pass as FakeWaiter does, and releases the other node's lock once the
+// clock reaches `release_at`.
+class ReleasingWaiter : public lintel::Waiter {
+ public:
+  ReleasingWaiter(lintel::Waiter& inner, lintel::Clock& clock,
+                  std::unique_ptr<lintel::LockFile>& held, int64_t release_at)
+      : inner_(inner), clock_(clock), held_(held), release_at_(release_at) {}
+  void Wait(int64_t timeout_ms, lintel::WaitFor what) override {
+    inner_.Wait(timeout_ms, what);
+    if (clock_.MonotonicMillis() >= release_at_) held_.reset();
+  }
+
+ private:
+  lintel::Waiter& inner_;
+  lintel::Clock& clock_;
+  std::unique_ptr<lintel::LockFile>& held_;
+  int64_t release_at_;
+};
+
+TEST_F(TopTenLockTest, UpdateWaitsForTheOtherNodeAndThenGoesOn) {
+  Caller();
+  HoldLock();
+  dir.Write("BRAMWEL.BUL", kFreshData);
+  ReleasingWaiter releasing(waiter, clock, other_, 300);
+  lintel::Platform os{clock, files, system, line, keyboard, screen, presenter, releasing};
+  lintel::Door node(os);
+  node.id = door.id;
+  node.caller = door.caller;
+  AddToTopTen(node, 5000);
+  EXPECT_GE(clock.MonotonicMillis(), 300);
+  EXPECT_LT(clock.MonotonicMillis(), 400);
+  EXPECT_EQ(DataLines()[1], " 5000 ,A Caller");
+}
+
+TEST_F(TopTenLockTest, ALockHeldTooLongIsAFaultAndChangesNothing) {
+  Caller();
+  HoldLock();
+  dir.Write("BRAMWEL.BUL", kFreshData);
+  int64_t start = clock.MonotonicMillis();
+  try {
+    AddToTopTen(door, 5000);
+    FAIL() << "no fault";
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.number(), lintel::kFaultPermissionDenied);
+  }
+  EXPECT_GE(clock.MonotonicMillis() - start, 10000);
+  EXPECT_LT(clock.MonotonicMillis() - start, 10100);
+  EXPECT_GT(waiter.waits, 10);  // it waited between tries, it did not spin
+  EXPECT_EQ(dir.Read("BRAMWEL.BUL"), kFreshData);
+  EXPECT_FALSE(dir.Exists("BRAMWEL.BLT"));
+}
+
+TEST_F(TopTenLockTest, AHangUpEndsTheWait) {
+  Caller();
+  HoldLock();
+  dir.Write("BRAMWEL.BUL", kFreshData);
+  line.HangUpAt(500);
+  EXPECT_TRUE(EndOf([&] { AddToTopTen(door, 5000); }).has_value());
+  EXPECT_LT(clock.MonotonicMillis(), 1000);
+  EXPECT_EQ(dir.Read("BRAMWEL.BUL"), kFreshData);
+}
+
+TEST_F(TopTenLockTest, TheLockIsFreeAfterAnUpdate) {
+  AddToTopTen(door, 5000);
+  auto other = door.os.files.OpenLock(TopTenLockFile(door));
+  EXPECT_TRUE(other->TryLock());
+  EXPECT_TRUE(dir.Exists("BRAMWEL.LCK"));
+}
+
+// Sleeps for real: the nodes of the concurrency test wait for each other's locks.
+class SleepingWaiter : public lintel::Waiter {
+ public:
+  void Wait(int64_t timeout_ms, lintel::WaitFor) override {
+    usleep(static_cast<useconds_t>(timeout_ms * 1000));
+  }
+};
+
+// Eight nodes in eight processes finish their games at the same moment: every score gets in.
+TEST_F(TopTenTest, NodesFinishingTogetherAllGetTheirScoresIn) {
+  constexpr int kNodes = 8;
+  dir.Write("BRAMWEL.BUL", kFreshData);
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  std::vector<pid_t> nodes;
+  for (int n = 1; n <= kNodes; ++n) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(start[1]);
+      char go;
+      int status = read(start[0], &go, 1) == 0 ? 0 : 3;  // all start when the pipe closes
+      lintel::PosixClock real_clock;
+      SleepingWaiter sleeping;
+      lintel::Platform os{real_clock, files, system, line, keyboard, screen, presenter,
+                          sleeping};
+      lintel::Door node(os);
+      node.id = door.id;
+      node.caller.UserName = "NODE " + std::to_string(n);
+      try {
+        AddToTopTen(node, 1000 * n);
+      } catch (...) {
+        status = 1;
+      }
+      _exit(status);
+    }
+    nodes.push_back(pid);
+  }
+  close(start[0]);
+  close(start[1]);
+  for (pid_t pid : nodes) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::vector<std::string> lines = DataLines();
+  ASSERT_EQ(lines.size(), 11u);
+  for (int n = kNodes; n >= 1; --n) {
+    EXPECT_EQ(lines[static_cast<size_t>(kNodes - n + 1)],
+              " " + std::to_string(1000 * n) + " ,Node " + std::to_string(n));
+  }
+  EXPECT_NE(dir.Read("BRAMWEL.BLT").find(" 1. Node 8"), std::string::npos);
+  EXPECT_NE(dir.Read("BRAMWELG.BLT").find(" 8. Node 1"), std::string::npos);
+}
+
+const char kOffer[] = "                Would you like to see the Top Ten List? [Y/n] > ";
+
+class ShowTopTenTest : public TopTenTest {
+ protected:
+  ShowTopTenTest() {
+    Caller();
+    dir.Write("BRAMWEL.BUL", "BRAMWEL.BLT\r\n 7000 ,Top Caller\r\n 5000 ,Second\r\n" +
+                                 Repeat(" 0 ,NO NAME\r\n", 8));
+    WriteTopTen(door, ReadTopTen(door));
+    TakeSent();
+  }
+  std::vector<std::string> BulletinLines() { return LinesOf("BRAMWEL.BLT"); }
+};
+
+TEST_F(ShowTopTenTest, OfferDeclinedShowsNothingMore) {
+  for (const char* answer : {"n", "N"}) {
+    SCOPED_TRACE(answer);
+    line.Feed(answer);
+    ShowTopTen(door, "Y");
+    std::string sent = TakeSent();
+    EXPECT_NE(sent.find("\x1b[11;1f\x1b[1;33;40m" + std::string(kOffer) + "\x1b[0m"),
+              std::string::npos)
+        << Visible(sent);
+    EXPECT_NE(sent.find(std::string("\x1b[1;32;40m") + answer + "\x1b[0m"), std::string::npos);
+    EXPECT_EQ(sent.find("Top Ten Scores"), std::string::npos);
+  }
+}
+
+TEST_F(ShowTopTenTest, ShowsTheFirst14BulletinLinesInTheirColours) {
+  line.Feed("\r\r");  // Enter takes the offer; the second ends the pause
+  ShowTopTen(door, "y");
+  std::vector<std::string> lines = BulletinLines();
+  ASSERT_EQ(lines.size(), 14u);
+  const int colours[14] = {15, 10, 14, 12, 11, 11, 11, 11, 11, 11, 11, 11, 11, 14};
+  for (int row = 1; row <= 14; ++row) {
+    SCOPED_TRACE(row);
+    std::string want = lines[static_cast<size_t>(row - 1)];
+    want.resize(80, ' ');
+    EXPECT_EQ(screen.RowText(row), want);
+    EXPECT_EQ(screen.at(row, 30).attr, lintel::Attr(colours[row - 1], 0));
+  }
+  std::string sent = TakeSent();
+  EXPECT_NE(sent.find("\x1b[4;1f\x1b[1;31;40m" + lines[3] + "\x1b[0m\r\n"), std::string::npos)
+      << Visible(sent);
+  EXPECT_NE(sent.find("Press <"), std::string::npos);
+  EXPECT_EQ(line.DataWaiting(), false);
+}
+
+TEST_F(ShowTopTenTest, WithoutTheOfferTheListComesAtOnceFromThePathReadEarlier) {
+  dir.Write("BRAMWEL.BUL", "ELSEWHERE.BLT\r\n" + NoNames(10));
+  AddToTopTen(door, 100);
+  unlink(dir.File("BRAMWEL.BUL").c_str());
+  TakeSent();
+  line.Feed("\r");
+  ShowTopTen(door, "N");
+  std::string sent = TakeSent();
+  EXPECT_EQ(sent.find(kOffer), std::string::npos);
+  EXPECT_NE(sent.find(" 1. A Caller"), std::string::npos);
+}
+
+TEST_F(ShowTopTenTest, ShortDataFileIsDiscardedWithAMessage) {
+  dir.Write("BRAMWEL.BUL", "BRAMWEL");
+  line.Feed("\r\r");
+  ShowTopTen(door, "Y");
+  std::string sent = TakeSent();
+  EXPECT_NE(sent.find("Sorry, couldn't find the Top Ten List!\x1b[0m\x07\r\n"),
+            std::string::npos)
+      << Visible(sent);
+  EXPECT_NE(sent.find("Press <"), std::string::npos);
+  EXPECT_EQ(sent.find("Top Ten Scores"), std::string::npos);
+  EXPECT_FALSE(dir.Exists("BRAMWEL.BUL"));
+}
+
+TEST_F(ShowTopTenTest, BulletinWithTooFewLinesIsAFault) {
+  dir.Write("BRAMWEL.BLT", "only\r\nthree\r\nlines\r\n");
+  line.Feed("\r");
+  try {
+    ShowTopTen(door, "");
+    FAIL() << "no fault";
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.number(), lintel::kFaultInputPastEnd);
+  }
+}
+
+}  // namespace
+}  // namespace bramwell
