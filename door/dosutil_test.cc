@@ -26,7 +26,7 @@ TEST_F(DosUtilTest, DelayOrKeyEndsAtALocalKey) {
   EXPECT_TRUE(keyboard.ReadKey().empty()) << "the key is consumed";
 }
 
-TEST_F(DosUtilTest, PresenceTestsDifferForDirectoriesAndEmptyPaths) {
+TEST_F(DosUtilTest, PresenceTestsFindOnlyRegularFiles) {
   dir.Write("quesnu1", "x");
   ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0755), 0);
   struct Case {
@@ -36,7 +36,7 @@ TEST_F(DosUtilTest, PresenceTestsDifferForDirectoriesAndEmptyPaths) {
   } cases[] = {
       {"quesnu1", 0, -1},
       {std::string("QUESNU1") + '\0', 0, -1},  // callers end the path with a NUL
-      {"sub", 0, 0},                           // a directory is present but cannot be opened
+      {"sub", -1, 0},                          // only a regular file is present
       {"", -1, 0},
       {std::string(1, '\0'), -1, 0},
       {"quesnu2", -1, 0},

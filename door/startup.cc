@@ -14,6 +14,7 @@
 #include "dropfile/door_sys.h"
 #include "dropfile/local_caller.h"
 #include "platform/fault.h"
+#include "platform/text_file.h"
 
 namespace lintel {
 
@@ -81,9 +82,13 @@ void RequireDosThree(Door& door) {
   EndAtOnce(door);
 }
 
-// Reads the configuration file's first four lines; the rest stays for the dispatch.
+// The most lines of the configuration file that start-up takes: four, and two more for a
+// GTUSER.BBS drop file.
+constexpr size_t kConfigLinesRead = 6;
+
+// Reads the configuration file's first four lines; the next two stay for the dispatch.
 void ReadConfiguration(Door& door) {
-  std::string content = door.os.files.ReadAll(door.st.ConfigPath);
+  std::string content = ReadTextHead(door.os.files, door.st.ConfigPath, kConfigLinesRead);
   door.st.ConfigLines = SplitLines(content);
   door.st.ConfigNextLine = 0;
   std::string* targets[] = {&door.caller.DropFilePath, &door.caller.BbsName,
@@ -215,6 +220,8 @@ void InitDoor(Door& door) {
     rec.DropFilePath = UpperCase(Trim(rec.DropFilePath));
     ExpandPlaceHolders(door, rec.DropFilePath);
     rec.SysopName = rec.SysopFirstName + " " + rec.SysopLastName;
+    // A write-back killed in the middle by an earlier visit may have left its temporary file.
+    os.files.RemoveStaleTemporaries(rec.DropFilePath);
     ReadDropFile(door);
   }
 

@@ -6,6 +6,7 @@
 
 #include "dropfile/conversions.h"
 #include "dropfile/door_sys.h"
+#include "platform/text_file.h"
 
 namespace lintel {
 namespace {
@@ -126,7 +127,7 @@ void ParseDoorSys(const std::string& content, const LocalTime& now, CallerRecord
 
 void ReadDoorSys(Files& files, const LocalTime& now, CallerRecord& rec) {
   rec.DropFileKind = kDropDoorSys;
-  ParseDoorSys(files.ReadAll(rec.DropFilePath), now, rec);
+  ParseDoorSys(ReadTextHead(files, rec.DropFilePath, kDoorSysLines), now, rec);
 }
 
 }  // namespace lintel

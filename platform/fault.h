@@ -45,6 +45,17 @@ class Fault : public std::runtime_error {
   int line_;
 };
 
+// Thrown by a file operation that would otherwise wait on (an open, a read, a record-lock wait)
+// when SIGHUP or SIGTERM interrupts it: the visit is ending, and the door gives the call up
+// instead of waiting for a file that may never come. It is a Fault (57 "Device I/O Error"), so a
+// trap that knows only faults still ends the program; the door's top level takes it as the
+// caller hanging up. Writes never throw it: a write-back that a signal interrupts goes on.
+class EndSignalled : public Fault {
+ public:
+  explicit EndSignalled(const std::string& what)
+      : Fault(kFaultDeviceIoError, 0, what + ": interrupted by the end of the visit") {}
+};
+
 // Maps a system error (errno) onto the fault number a DOS program would have seen.
 int FaultFromErrno(int err);
 

@@ -1,7 +1,9 @@
-// The real disk. Every operation first locates its path (platform/file_locate.cc); failures
-// become the door's faults through ThrowFileError.
+// The real disk. Every operation first locates its path (platform/file_locate.cc); reads open
+// only regular files and writes follow links only between files of one owner
+// (platform/posix_file.h); failures become the door's faults through ThrowFileError.
+#include <dirent.h>
 #include <fcntl.h>
-#include <stdlib.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/posix_file.h"
 
@@ -19,6 +22,9 @@ namespace {
 // Mode of a file that is created: read-write for the owner, readable by the other nodes'
 // users, less what the umask takes away.
 constexpr mode_t kNewFileMode = 0644;
+// A temporary file of a Replace is named "." + the file's name + "." + this many letters or
+// digits, beside the file.
+constexpr size_t kTemporarySuffix = 6;
 
 mode_t CurrentUmask() {
   mode_t mask = umask(0);
@@ -26,123 +32,231 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-int OpenOrThrow(const std::string& path, int flags, const char* op) {
-  int fd;
-  do {
-    fd = open(path.c_str(), flags | O_CLOEXEC, kNewFileMode);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) ThrowFileError(errno, op, path);
+// Closes a descriptor and reports the errno of a failed close (a deferred write error).
+int CloseReporting(int fd) { return close(fd) == 0 || errno == EINTR ? 0 : errno; }
+
+// Owns a descriptor; closes it on every way out.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
+  // Gives the descriptor up to the caller, who closes it.
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+int OpenForWritingOrThrow(const std::string& located, int flags, const char* op) {
+  std::string target;
+  int err = 0;
+  int fd = OpenForWriting(located, flags, target, err);
+  if (fd < 0) ThrowFileError(err, op, target.empty() ? located : target);
   return fd;
 }
 
-// Closes a descriptor and reports the errno of a failed close (a deferred write error).
-int CloseReporting(int fd) { return close(fd) == 0 || errno == EINTR ? 0 : errno; }
+std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  if (entry.size() != prefix.size() + kTemporarySuffix || entry.compare(0, prefix.size(), prefix))
+    return false;
+  for (size_t i = prefix.size(); i < entry.size(); ++i) {
+    char c = entry[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+      return false;
+  }
+  return true;
+}
+
+// A temporary name beside `target`, of the pattern IsTemporaryOf knows.
+std::string TemporaryName(const std::string& target) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[kTemporarySuffix];
+  if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+    static unsigned counter = 0;
+    unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u + ++counter * 40503u;
+    for (unsigned char& r : random) r = static_cast<unsigned char>(seed >>= 3);
+  }
+  std::string name = DirectoryOf(target) + "/." + NameOf(target) + ".";
+  for (unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];
+  return name;
+}
+
+// Marks a temporary file as held by a running Replace: RemoveStaleTemporaries of another node
+// leaves a locked one alone, and the lock goes with the process that holds it.
+void Hold(int fd) {
+  struct flock fl = {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fcntl(fd, F_SETLK, &fl);
+}
+
+// Gives the unnamed file `fd` the name `name`. Returns 0 or the errno.
+int LinkUnnamed(int fd, const std::string& name) {
+  if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  // Without the privilege that AT_EMPTY_PATH asks for, through the descriptor's /proc entry.
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  return errno;
+}
+
+// The new content in a file beside the target, complete and on the disk, under a temporary
+// name (`temp`). Returns 0 or the errno of the failure, with nothing left behind.
+int WriteTemporary(const std::string& target, const std::string& content, mode_t mode,
+                   const struct stat* old, std::string& temp) {
+  const std::string dir = DirectoryOf(target);
+  auto fill = [&](int fd) {
+    Hold(fd);
+    int err = WriteFully(fd, content.data(), content.size());
+    if (err == 0 && fsync(fd) != 0) err = errno;
+    if (err == 0 && fchmod(fd, mode) != 0) err = errno;
+    if (err == 0 && old != nullptr) {
+      // Keep the owner too where we may (the BBS and the door may run as different users).
+      // A door that is not root may still give the file its group, which the BBS may need.
+      if (fchown(fd, old->st_uid, old->st_gid) != 0) {
+        [[maybe_unused]] int ignored = fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+      }
+    }
+    return err;
+  };
+
+  // Unnamed first: a kill while it is written leaves nothing; it gets its name just before the
+  // rename.
+  Descriptor unnamed(open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+  if (unnamed.get() < 0 && (errno == EACCES || errno == EPERM || errno == EROFS ||
+                            errno == ENOENT || errno == ENOTDIR)) {
+    return errno;  // the directory will not take a file of any kind
+  }
+  if (unnamed.get() >= 0) {
+    if (int err = fill(unnamed.get())) return err;
+    for (int tries = 0; tries < 100; ++tries) {
+      temp = TemporaryName(target);
+      int err = LinkUnnamed(unnamed.get(), temp);
+      if (err == 0) return 0;
+      if (err != EEXIST) break;  // no way to name it here: a named file instead
+    }
+  }
+
+  // A file system without unnamed files.
+  temp = DirectoryOf(target) + "/." + NameOf(target) + "." + std::string(kTemporarySuffix, 'X');
+  Descriptor named(mkostemp(temp.data(), O_CLOEXEC));
+  if (named.get() < 0) return errno;
+  int err = fill(named.get());
+  int close_err = CloseReporting(named.release());
+  if (err == 0) err = close_err;
+  if (err != 0) unlink(temp.c_str());
+  return err;
+}
+
+// Writes `content` over the file `fd` from its start and cuts it there: for a file the door
+// may write in a directory where it may not create one.
+void WriteInPlace(int fd, const std::string& content, const std::string& target) {
+  int err = lseek(fd, 0, SEEK_SET) != 0 ? errno : WriteFully(fd, content.data(), content.size());
+  if (err == 0 && ftruncate(fd, static_cast<off_t>(content.size())) != 0) err = errno;
+  if (err == 0 && fsync(fd) != 0) err = errno;
+  if (err != 0) ThrowFileError(err, "write", target);
+}
 
 }  // namespace
 
 bool PosixFiles::HasAttributes(const std::string& path) {
   if (path.empty()) return false;
   struct stat st;
-  return stat(Locate(path).c_str(), &st) == 0;
+  return stat(Locate(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool PosixFiles::CanOpenForReading(const std::string& path) {
   if (path.empty()) return false;
-  // O_NONBLOCK: a named pipe must not hang the test.
-  int fd = open(Locate(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-  close(fd);
-  return ok;
+  try {
+    close(OpenRegularForReading(Locate(path)));
+    return true;
+  } catch (const Fault&) {
+    return false;
+  }
 }
 
 std::string PosixFiles::ReadAll(const std::string& path) {
   std::string located = Locate(path);
-  int fd = OpenOrThrow(located, O_RDONLY, "open");
+  Descriptor fd(OpenRegularForReading(located));
   std::string content;
   char buf[8192];
   for (;;) {
-    int64_t got = ReadFully(fd, buf, sizeof buf);
-    if (got < 0) {
-      int err = errno;
-      close(fd);
-      ThrowFileError(err, "read", located);
+    int64_t got = ReadFully(fd.get(), buf, sizeof buf);
+    if (got < 0) ThrowFileError(errno, "read", located);
+    // Counted as it comes: the file may grow while it is read.
+    if (static_cast<int64_t>(content.size()) + got > kMaxWholeFile) {
+      throw Fault(kFaultOutOfMemory, 0, "read " + located + ": larger than the door reads whole");
     }
     content.append(buf, static_cast<size_t>(got));
     if (got < static_cast<int64_t>(sizeof buf)) break;
   }
-  close(fd);
   return content;
 }
 
 std::unique_ptr<InputFile> PosixFiles::OpenInput(const std::string& path) {
   std::string located = Locate(path);
-  int fd = OpenOrThrow(located, O_RDONLY, "open");
+  Descriptor fd(OpenRegularForReading(located));
   struct stat st;
-  if (fstat(fd, &st) != 0) {
-    int err = errno;
-    close(fd);
-    ThrowFileError(err, "stat", located);
-  }
-  return std::make_unique<PosixInputFile>(fd, located, static_cast<int64_t>(st.st_size));
+  if (fstat(fd.get(), &st) != 0) ThrowFileError(errno, "stat", located);
+  return std::make_unique<PosixInputFile>(fd.release(), located, static_cast<int64_t>(st.st_size));
 }
 
 std::unique_ptr<RecordFile> PosixFiles::OpenRecords(const std::string& path, bool create) {
   std::string located = Locate(path);
-  int fd = OpenOrThrow(located, O_RDWR | (create ? O_CREAT : 0), "open");
+  int fd = OpenForWritingOrThrow(located, O_RDWR | (create ? O_CREAT : 0), "open");
   return std::make_unique<PosixRecordFile>(fd, located);
 }
 
 void PosixFiles::Replace(const std::string& path, const std::string& content) {
   std::string located = Locate(path);
-  // A drop file that is a symbolic link (a BBS linking each node's file) is replaced where the
-  // link points, so that the BBS reads the new content and the link stays.
-  if (char* target = realpath(located.c_str(), nullptr)) {
-    located = target;
-    free(target);
-  }
-  mode_t mode = kNewFileMode & ~CurrentUmask();
+  // The file as it is must be one the door may write: a read-only file is never replaced, even
+  // where its directory would let the door put another in its place. A link is resolved here,
+  // so that the BBS's link stays and its target gets the new content.
+  std::string target;
+  int err = 0;
+  Descriptor old_fd(OpenForWriting(located, O_WRONLY, target, err));
+  if (old_fd.get() < 0 && err != ENOENT) ThrowFileError(err, "replace", target);
   struct stat old;
-  bool had_old = stat(located.c_str(), &old) == 0;
-  if (had_old) mode = old.st_mode & 07777;
+  const bool had_old = old_fd.get() >= 0 && fstat(old_fd.get(), &old) == 0;
+  const mode_t mode = had_old ? old.st_mode & 07777 : kNewFileMode & ~CurrentUmask();
 
-  // The new content goes to a temporary file beside the old one, so that the rename is atomic
-  // and a reader sees either the old file or the whole new one.
-  std::string dir = DirectoryOf(located);
-  std::string base = located.substr(located.find_last_of('/') + 1);
-  std::string temp = dir + "/." + base + ".XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) ThrowFileError(errno, "create", located);
-
-  int err = WriteFully(fd, content.data(), content.size());
-  if (err == 0 && fsync(fd) != 0) err = errno;
-  if (err == 0 && fchmod(fd, mode) != 0) err = errno;
-  if (err == 0 && had_old) {
-    // Keep the owner too where we may (the BBS and the door may run as different users).
-    // A door that is not root may still give the file its group, which the BBS may need.
-    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-      [[maybe_unused]] int ignored = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-    }
-  }
-  int close_err = CloseReporting(fd);
-  if (err == 0) err = close_err;
-  if (err == 0 && rename(temp.data(), located.c_str()) != 0) err = errno;
+  RemoveStaleTemporaries(target);
+  std::string temp;
+  err = WriteTemporary(target, content, mode, had_old ? &old : nullptr, temp);
   if (err != 0) {
-    unlink(temp.data());
-    ThrowFileError(err, "replace", located);
+    if (had_old && (err == EACCES || err == EPERM)) {
+      WriteInPlace(old_fd.get(), content, target);
+      return;
+    }
+    ThrowFileError(err, "replace", target);
+  }
+  if (rename(temp.c_str(), target.c_str()) != 0) {
+    err = errno;
+    unlink(temp.c_str());
+    ThrowFileError(err, "replace", target);
   }
   // Make the rename itself durable; a failure here leaves a complete file either way.
-  int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    fsync(dir_fd);
-    close(dir_fd);
-  }
+  Descriptor dir(open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) fsync(dir.get());
 }
 
 void PosixFiles::Append(const std::string& path, const std::string& content) {
   std::string located = Locate(path);
-  int fd = OpenOrThrow(located, O_WRONLY | O_APPEND | O_CREAT, "open");
+  int fd = OpenForWritingOrThrow(located, O_WRONLY | O_APPEND | O_CREAT, "open");
   int err = WriteFully(fd, content.data(), content.size());
   int close_err = CloseReporting(fd);
   if (err == 0) err = close_err;
@@ -152,6 +266,35 @@ void PosixFiles::Append(const std::string& path, const std::string& content) {
 void PosixFiles::Remove(const std::string& path) {
   std::string located = Locate(path);
   if (unlink(located.c_str()) != 0) ThrowFileError(errno, "remove", located);
+}
+
+void PosixFiles::RemoveStaleTemporaries(const std::string& path) {
+  if (path.empty()) return;
+  const std::string target = WriteTarget(Locate(path));
+  if (target.empty()) return;  // a link the door would not follow: it writes nothing there
+  struct stat file;
+  const bool has_file = stat(target.c_str(), &file) == 0;
+  const std::string dir = DirectoryOf(target);
+  const std::string name = NameOf(target);
+
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return;
+  while (struct dirent* e = readdir(d)) {
+    if (!IsTemporaryOf(e->d_name, name)) continue;
+    const std::string temp = dir + "/" + e->d_name;
+    struct stat st;
+    if (lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // Only the door's own: made by this user, or given the file's owner by a door run as root.
+    if (st.st_uid != geteuid() && !(has_file && st.st_uid == file.st_uid)) continue;
+    Descriptor held(open(temp.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (held.get() < 0) continue;
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    // A Replace still running holds its temporary; one that was killed holds nothing.
+    if (fcntl(held.get(), F_SETLK, &fl) == 0) unlink(temp.c_str());
+  }
+  closedir(d);
 }
 
 }  // namespace lintel

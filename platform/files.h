@@ -51,34 +51,59 @@ class LockFile {
   virtual void Unlock() = 0;
 };
 
+// What every implementation guarantees, so that a hostile or careless setup of the door's
+// directory cannot hang the door, exhaust its memory or make it write where it should not:
+// - Reading: only regular files are read. A pipe, a device, a socket or a directory counts as
+//   missing for the presence tests, and opening one for reading is a fault (53, a directory
+//   75), without blocking. A signal that ends the visit (SIGHUP, SIGTERM) ends an open, a read
+//   or a record-lock wait in progress with EndSignalled (platform/fault.h).
+// - Bounded memory: ReadAll refuses a file larger than kMaxWholeFile; text files are read by
+//   lines in bounded memory with LineReader or ReadTextHead (platform/text_file.h).
+// - Writing (Replace, Append, OpenRecords): a symbolic link is followed only when the link and
+//   the file it leads to have the same owner, else the call is a fault 70 and nothing is
+//   written; only regular files are written (a directory or a device: fault 75).
 class Files {
  public:
   virtual ~Files() = default;
+
+  // The largest file ReadAll takes (16 MiB); a larger one is a fault 7 "Out of Memory".
+  static constexpr int64_t kMaxWholeFile = int64_t{16} << 20;
 
   // The path of the file that `path` names on this disk: separators made "/", and, where the
   // name as written does not exist, every component found case-insensitively. When no such file
   // exists, the path as written (with "/" separators) comes back, so that creating it works.
   virtual std::string Locate(const std::string& path) = 0;
 
-  // True when the file or directory exists (the DOS attribute query succeeds).
+  // True when `path` names a regular file (the DOS attribute query succeeds). Links are
+  // followed; a directory, a pipe, a device or a socket counts as missing.
   virtual bool HasAttributes(const std::string& path) = 0;
-  // True when `path` names a file, not a directory, that can be opened for reading.
+  // True when `path` names a regular file that can be opened for reading. Never blocks.
   virtual bool CanOpenForReading(const std::string& path) = 0;
 
-  // The whole content of a file.
+  // The whole content of a regular file of at most kMaxWholeFile bytes.
   virtual std::string ReadAll(const std::string& path) = 0;
+  // Opens a regular file for reading.
   virtual std::unique_ptr<InputFile> OpenInput(const std::string& path) = 0;
-  // Opens for shared reading and writing, creating the file when `create` and it is missing.
+  // Opens a regular file for shared reading and writing, creating it when `create` and it is
+  // missing.
   virtual std::unique_ptr<RecordFile> OpenRecords(const std::string& path, bool create) = 0;
   // Opens the lock file `path`, creating it (empty) when missing.
   virtual std::unique_ptr<LockFile> OpenLock(const std::string& path) = 0;
 
-  // Replaces the file's content at once: the new content is written beside it and renamed over
-  // it, keeping the old file's permissions, so a reader never sees a half-written file.
+  // Replaces the file's content at once, keeping the old file's permissions and owner: the new
+  // content is written to an unnamed file beside it, given a temporary name and renamed over it,
+  // so a reader never sees a half-written file and a kill leaves no hidden file behind but, at
+  // worst, one that the next Replace or RemoveStaleTemporaries of the same file removes. A file
+  // that the door may not write is never replaced (fault 70), even where its directory would
+  // allow it; a file the door may write in a directory where it may not create one is written
+  // in place.
   virtual void Replace(const std::string& path, const std::string& content) = 0;
   // Appends to the file, creating it when missing.
   virtual void Append(const std::string& path, const std::string& content) = 0;
   virtual void Remove(const std::string& path) = 0;
+  // Removes temporary files that a Replace of `path` killed in the middle left beside it (of
+  // the door's own naming pattern, regular, no longer held by a running Replace). Never fails.
+  virtual void RemoveStaleTemporaries(const std::string& /*path*/) {}
 };
 
 // The real disk. Relative paths are taken from `base_dir` when one is given (tests use a
@@ -96,6 +121,7 @@ class PosixFiles : public Files {
   void Replace(const std::string& path, const std::string& content) override;
   void Append(const std::string& path, const std::string& content) override;
   void Remove(const std::string& path) override;
+  void RemoveStaleTemporaries(const std::string& path) override;
 
  private:
   std::string base_dir_;

@@ -4,21 +4,28 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "platform/signals.h"
 #include "platform/testing/faulty_files.h"
 
 namespace lintel {
@@ -67,6 +74,16 @@ class FilesTest : public ::testing::Test {
   PosixFiles files_{dir_};
 };
 
+// A record lock for writing on [offset, offset + len); len 0 reaches to the end of the file.
+struct flock WriteLock(off_t offset, off_t len) {
+  struct flock fl = {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = offset;
+  fl.l_len = len;
+  return fl;
+}
+
 // The fault number `op` throws, or 0 when it does not throw.
 int FaultOf(const std::function<void()>& op) {
   try {
@@ -110,23 +127,47 @@ TEST_F(FilesTest, LocateFindsNamesWithoutRegardToCase) {
   EXPECT_EQ(files_.Locate(""), "");
 }
 
-TEST_F(FilesTest, PresenceTestsTellFilesFromDirectories) {
+TEST_F(FilesTest, OnlyRegularFilesArePresentAndRead) {
   Write("Door.Sys", "x");
   Mkdir("BBS");
+  ASSERT_EQ(mkfifo(Abs("fifo.sys").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", Abs("zero.sys").c_str()), 0);
+  ASSERT_EQ(symlink("Door.Sys", Abs("link.sys").c_str()), 0);
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  struct sockaddr_un addr = {};
+  addr.sun_family = AF_UNIX;
+  std::string sock_path = Abs("sock.sys");
+  ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+  std::copy(sock_path.begin(), sock_path.end(), addr.sun_path);
+  ASSERT_EQ(bind(sock, reinterpret_cast<struct sockaddr*>(&addr), sizeof addr), 0);
   struct {
     std::string path;
-    bool has_attributes;
-    bool can_open;
+    bool present;
+    int read_fault;  // of ReadAll and OpenInput; 0: they read
   } cases[] = {
-      {"Door.Sys", true, true},  {"DOOR.SYS", true, true}, {"BBS", true, false},
-      {"bbs", true, false},      {"", false, false},       {"missing.dat", false, false},
-      {"BBS/missing", false, false},
+      {"Door.Sys", true, 0},
+      {"DOOR.SYS", true, 0},
+      {"link.sys", true, 0},  // a link to a regular file is that file
+      {"BBS", false, kFaultPathFileAccessError},
+      {"bbs", false, kFaultPathFileAccessError},
+      // A pipe without a writer would block a reading open for good; a device would give
+      // bytes without end.
+      {"fifo.sys", false, kFaultFileNotFound},
+      {"zero.sys", false, kFaultFileNotFound},
+      {"sock.sys", false, kFaultFileNotFound},
+      {"missing.dat", false, kFaultFileNotFound},
+      {"BBS/missing", false, kFaultFileNotFound},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(files_.HasAttributes(c.path), c.has_attributes);
-    EXPECT_EQ(files_.CanOpenForReading(c.path), c.can_open);
+    EXPECT_EQ(files_.HasAttributes(c.path), c.present);
+    EXPECT_EQ(files_.CanOpenForReading(c.path), c.present);
+    EXPECT_EQ(FaultOf([&] { files_.ReadAll(c.path); }), c.read_fault);
+    EXPECT_EQ(FaultOf([&] { files_.OpenInput(c.path); }), c.read_fault);
   }
+  EXPECT_FALSE(files_.HasAttributes(""));
+  EXPECT_FALSE(files_.CanOpenForReading(""));
+  close(sock);
 }
 
 TEST_F(FilesTest, DeepPathIsTestedWhole) {
@@ -159,6 +200,8 @@ TEST_F(FilesTest, ReadsWholeFilesAndInChunks) {
 
 TEST_F(FilesTest, FailuresCarryTheDosFaultNumber) {
   Mkdir("dir");
+  ASSERT_EQ(symlink("gone/DOOR.SYS", Abs("DOOR.SYS").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", Abs("null.dat").c_str()), 0);
   struct {
     const char* name;
     std::function<void(Files&)> op;
@@ -178,13 +221,31 @@ TEST_F(FilesTest, FailuresCarryTheDosFaultNumber) {
       {"remove missing file", [](Files& f) { f.Remove("qask1.dat"); }, kFaultFileNotFound},
       {"path through a file", [](Files& f) { f.ReadAll("quesnu1/x"); }, kFaultPathNotFound},
       {"read a directory", [](Files& f) { f.ReadAll("dir"); }, kFaultPathFileAccessError},
+      // A link that leads nowhere is not followed to create what it names.
+      {"replace through a dangling link", [](Files& f) { f.Replace("door.sys", "x"); },
+       kFaultPermissionDenied},
+      {"append through a dangling link", [](Files& f) { f.Append("DOOR.SYS", "x"); },
+       kFaultPermissionDenied},
+      {"records through a dangling link", [](Files& f) { f.OpenRecords("DOOR.SYS", true); },
+       kFaultPermissionDenied},
+      // Only regular files are written.
+      {"append to a device", [](Files& f) { f.Append("null.dat", "x"); },
+       kFaultPathFileAccessError},
+      {"records on a device", [](Files& f) { f.OpenRecords("null.dat", true); },
+       kFaultPathFileAccessError},
+      {"replace a device", [](Files& f) { f.Replace("null.dat", "x"); },
+       kFaultPathFileAccessError},
+      {"records on a directory", [](Files& f) { f.OpenRecords("dir", false); },
+       kFaultPathFileAccessError},
   };
   Write("quesnu1", "x");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FaultOf([&] { c.op(files_); }), c.fault);
   }
-  EXPECT_EQ(Entries(""), (std::set<std::string>{"dir", "quesnu1"})) << "nothing was created";
+  EXPECT_EQ(Entries(""), (std::set<std::string>{"DOOR.SYS", "dir", "null.dat", "quesnu1"}))
+      << "nothing was created";
+  EXPECT_TRUE(Entries("dir").empty());
 }
 
 TEST_F(FilesTest, ReplaceKeepsModeAndLeavesNoTemporaryFile) {
@@ -239,6 +300,184 @@ TEST_F(FilesTest, FailedReplaceLeavesTheOldFile) {
   EXPECT_EQ(Entries(""), (std::set<std::string>{"BBS", "DOOR.SYS"}));
 }
 
+// The uid and gid of a user that is not root, for tests of permissions run as root.
+constexpr uid_t kNobody = 65534;
+
+// Runs `op` in a child process as a user that is not root when the test runs as root (root may
+// write every file, so a refusal could not show), else in this process. Returns the fault
+// number it threw, 0 when none, -1 when the child could not run.
+int FaultAsUnprivileged(const std::function<void()>& op) {
+  if (geteuid() != 0) return FaultOf(op);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(255);
+    _exit(FaultOf(op));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(FilesTest, ReplaceRespectsTheFileAndItsDirectory) {
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);  // a user other than root may look inside
+  Mkdir("shared");
+  Mkdir("bbs");
+
+  // A read-only file in a directory that lets anyone create files: never replaced.
+  ASSERT_EQ(chmod(Abs("shared").c_str(), 0777), 0);
+  Write("shared/DOOR.SYS", "read only");
+  ASSERT_EQ(chmod(Abs("shared/DOOR.SYS").c_str(), 0444), 0);
+  EXPECT_EQ(FaultAsUnprivileged([&] { files_.Replace("shared/DOOR.SYS", "new"); }),
+            kFaultPermissionDenied);
+  EXPECT_EQ(Read("shared/DOOR.SYS"), "read only");
+  EXPECT_EQ(Entries("shared"), std::set<std::string>{"DOOR.SYS"});
+
+  // A file anyone may write in a directory of the BBS's user: written in place.
+  Write("bbs/DOOR.SYS", "the old content, longer than the new");
+  ASSERT_EQ(chmod(Abs("bbs/DOOR.SYS").c_str(), 0666), 0);
+  ASSERT_EQ(chmod(Abs("bbs").c_str(), 0555), 0);
+  ino_t before = InodeOf(Abs("bbs/DOOR.SYS"));
+  EXPECT_EQ(FaultAsUnprivileged([&] { files_.Replace("bbs/door.sys", "new\r\n"); }), 0);
+  EXPECT_EQ(Read("bbs/DOOR.SYS"), "new\r\n");
+  EXPECT_EQ(InodeOf(Abs("bbs/DOOR.SYS")), before);
+  EXPECT_EQ(Mode("bbs/DOOR.SYS"), 0666u);
+  EXPECT_EQ(Entries("bbs"), std::set<std::string>{"DOOR.SYS"});
+  ASSERT_EQ(chmod(Abs("bbs").c_str(), 0755), 0);
+}
+
+TEST_F(FilesTest, WritesFollowALinkOnlyToAFileOfItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "links of another owner can only be made as root";
+  Mkdir("etc");
+  Write("etc/passwd", "root:x:0:0\n");
+  Mkdir("node1");
+  // A user who may create files in the node directory links the drop file to a file of root.
+  ASSERT_EQ(symlink(Abs("etc/passwd").c_str(), Abs("node1/DOOR.SYS").c_str()), 0);
+  ASSERT_EQ(lchown(Abs("node1/DOOR.SYS").c_str(), kNobody, kNobody), 0);
+  // And a chain whose first link is root's but whose second is not.
+  ASSERT_EQ(symlink("DOOR.SYS", Abs("node1/PLAYER.DAT").c_str()), 0);
+  struct {
+    const char* name;
+    std::function<void(Files&)> op;
+  } cases[] = {
+      {"replace", [](Files& f) { f.Replace("node1/DOOR.SYS", "pwned\r\n"); }},
+      {"append", [](Files& f) { f.Append("node1/DOOR.SYS", "pwned\r\n"); }},
+      {"records", [](Files& f) { f.OpenRecords("node1/DOOR.SYS", false); }},
+      {"chain", [](Files& f) { f.Replace("node1/PLAYER.DAT", "pwned\r\n"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FaultOf([&] { c.op(files_); }), kFaultPermissionDenied);
+  }
+  EXPECT_EQ(Read("etc/passwd"), "root:x:0:0\n");
+  EXPECT_EQ(Entries("etc"), std::set<std::string>{"passwd"});
+
+  // The link of the file's own owner is followed.
+  ASSERT_EQ(lchown(Abs("node1/DOOR.SYS").c_str(), 0, 0), 0);
+  files_.Replace("node1/DOOR.SYS", "linked\r\n");
+  EXPECT_EQ(Read("etc/passwd"), "linked\r\n");
+}
+
+// A child process that holds a write lock on `path` until it is killed.
+pid_t HoldLock(const std::string& path) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = open(path.c_str(), O_RDWR);
+    struct flock fl = WriteLock(0, 0);
+    if (fd < 0 || fcntl(fd, F_SETLKW, &fl) != 0) _exit(1);
+    char byte = 1;
+    if (write(ready[1], &byte, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char byte = 0;
+  if (read(ready[0], &byte, 1) != 1) pid = -1;
+  close(ready[0]);
+  return pid;
+}
+
+void KillAndReap(pid_t pid) {
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+TEST_F(FilesTest, AKilledReplaceLeavesNoTemporaryBehind) {
+  Write("DOOR.SYS", std::string(50000, '0'));
+  pid_t writer = fork();
+  if (writer == 0) {
+    PosixFiles files(dir_);
+    for (char version = 'a';; version = version == 'z' ? 'a' : static_cast<char>(version + 1)) {
+      files.Replace("door.sys", std::string(50000, version));
+    }
+  }
+  // Killed once it has replaced the file a few times, in the middle of some write-back.
+  ino_t first = InodeOf(Abs("DOOR.SYS"));
+  int changes = 0;
+  for (ino_t last = first; changes < 5;) {
+    ASSERT_EQ(waitpid(writer, nullptr, WNOHANG), 0) << "the writer ended by itself";
+    ino_t now = InodeOf(Abs("DOOR.SYS"));
+    if (now != last && now != 0) ++changes;
+    last = now;
+  }
+  KillAndReap(writer);
+
+  std::string content = Read("DOOR.SYS");
+  ASSERT_EQ(content.size(), 50000u) << "a reader sees a whole file";
+  EXPECT_EQ(content.find_first_not_of(content[0]), std::string::npos);
+  // What a file system without unnamed files leaves when the kill comes in the middle of a
+  // write: a named temporary, which the next start removes.
+  Write(".DOOR.SYS.Ab3dE9", "half");
+  // One that a Replace of another node is still writing stays.
+  Write(".DOOR.SYS.Zz9yX8", "busy");
+  pid_t other_node = HoldLock(Abs(".DOOR.SYS.Zz9yX8"));
+  ASSERT_GT(other_node, 0);
+  // Names of another pattern are not the door's.
+  Write("DOOR.SYS.bak", "kept");
+  Write(".DOOR.SYS.abc", "kept");
+
+  files_.RemoveStaleTemporaries("door.sys");
+  EXPECT_EQ(Entries(""),
+            (std::set<std::string>{".DOOR.SYS.Zz9yX8", ".DOOR.SYS.abc", "DOOR.SYS", "DOOR.SYS.bak"}));
+  KillAndReap(other_node);
+  files_.Replace("DOOR.SYS", "next visit");
+  EXPECT_EQ(Entries(""), (std::set<std::string>{".DOOR.SYS.abc", "DOOR.SYS", "DOOR.SYS.bak"}));
+}
+
+TEST_F(FilesTest, AnEndSignalEndsARecordLockWait) {
+  InstallSignalHandlers();
+  ResetSignals();
+  auto f = files_.OpenRecords("player.dat", true);
+  f->WriteAt(0, std::string(92, ' ').data(), 92);
+  pid_t other_node = HoldLock(Abs("player.dat"));  // and never lets go
+  ASSERT_GT(other_node, 0);
+  pthread_t waiting = pthread_self();
+  std::atomic<bool> done{false};
+  std::thread bbs([&] {
+    // SIGTERM to the waiting thread until its wait has ended.
+    while (!done) {
+      pthread_kill(waiting, SIGTERM);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  bool ended = false;
+  try {
+    f->Lock(0, 92);
+  } catch (const EndSignalled&) {
+    ended = true;
+  }
+  done = true;
+  bbs.join();
+  KillAndReap(other_node);
+  ResetSignals();
+  EXPECT_TRUE(ended);
+}
+
 TEST_F(FilesTest, AppendCreatesThenAddsAndRemoveDeletes) {
   files_.Append("LINTEL.ERR", "one\r\n");
   files_.Append("lintel.err", "two\r\n");
@@ -269,11 +508,7 @@ bool LockedForOthers(const std::string& path, off_t offset, off_t len) {
   pid_t pid = fork();
   if (pid == 0) {
     int fd = open(path.c_str(), O_RDWR);
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = offset;
-    fl.l_len = len;
+    struct flock fl = WriteLock(offset, len);
     _exit(fd >= 0 && fcntl(fd, F_SETLK, &fl) != 0 ? 1 : 0);
   }
   int status = 0;

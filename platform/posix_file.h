@@ -14,14 +14,41 @@ namespace lintel {
 
 // Throws the fault for a failed operation `op` on the file `path` (as located). A missing file
 // whose directory is missing too is "Path not found" (76), a missing file alone "File not
-// found" (53); every other errno maps through FaultFromErrno.
+// found" (53); EINTR (a call that an end signal cut short) is EndSignalled; every other errno
+// maps through FaultFromErrno.
 [[noreturn]] void ThrowFileError(int err, const std::string& op, const std::string& path);
+
+// Errno-like codes of the checks below, for ThrowFileError: a file to read that is a pipe, a
+// device or a socket ("File not found"); a directory to read or anything but a regular file to
+// write ("Path/File access error"); a symbolic link that the door will not follow to write
+// ("Permission denied").
+inline constexpr int kNotRegularFile = -1;
+inline constexpr int kWrongKindOfFile = -2;
+inline constexpr int kLinkRefused = -3;
+
+// Opens a located path for reading. Only a regular file is opened: anything else is not even
+// opened when it can be told by its name, and the open never blocks (a named pipe swapped in
+// meanwhile is refused after a non-blocking open). An open that an end signal interrupts
+// throws EndSignalled; other failures throw their fault.
+int OpenRegularForReading(const std::string& located);
+
+// Opens a located path for writing with `flags` (O_WRONLY or O_RDWR, O_APPEND, O_CREAT). A
+// symbolic link (or a chain of them) is followed only when every link has the owner of the
+// file it leads to, the rule Linux applies to links in shared directories; a link of another
+// owner, or one that leads nowhere, is refused (kLinkRefused) and nothing is opened. The file
+// must be a regular one. Returns the descriptor, or -1 with `err` set (errno or one of the
+// codes above); `target` receives the path of the file itself, links resolved.
+int OpenForWriting(const std::string& located, int flags, std::string& target, int& err);
+
+// The path of the file that OpenForWriting would write for `located` (links resolved), or an
+// empty text when it would refuse the link.
+std::string WriteTarget(const std::string& located);
 
 // Writes all `n` bytes, retrying short writes and EINTR. Returns 0, or the errno of the failure.
 int WriteFully(int fd, const char* data, size_t n);
 
-// Reads until `n` bytes or the end of the file, retrying EINTR. Returns the count, or -1 with
-// errno set.
+// Reads until `n` bytes or the end of the file, retrying EINTR until an end signal arrives.
+// Returns the count, or -1 with errno set (EINTR when the end signal cut the read short).
 int64_t ReadFully(int fd, char* buf, size_t n);
 
 // The directory part of a located path ("." when there is none).

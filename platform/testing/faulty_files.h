@@ -57,6 +57,9 @@ class FaultyFiles : public Files {
   void Replace(const std::string& path, const std::string& content) override;
   void Append(const std::string& path, const std::string& content) override;
   void Remove(const std::string& path) override;
+  void RemoveStaleTemporaries(const std::string& path) override {
+    target_.RemoveStaleTemporaries(path);
+  }
 
   // Counts a call of `op`; returns the errno it is to fail with, or 0. (Used by the wrappers of
   // opened files.)
