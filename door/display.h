@@ -12,13 +12,6 @@
 
 namespace lintel {
 
-// PC text colours.
-enum Colour : int {
-  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6, kWhite = 7,
-  kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11, kLightRed = 12,
-  kLightMagenta = 13, kYellow = 14, kBrightWhite = 15,
-};
-
 // The colour sequence of a pair: the foreground fragment (ESC "[1;31;") followed by the
 // background fragment ("40m"); bright white on black for every pair when the caller takes no
 // colour.

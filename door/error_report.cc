@@ -16,56 +16,10 @@ constexpr char kErrorLog[] = "LINTEL.ERR";
 // Blinking bright white on red, the banner of a fault.
 constexpr uint8_t kFaultBannerAttr = 207;
 
-struct FaultText {
-  int number;
-  const char* message;
-};
-
-constexpr FaultText kFaultTexts[] = {
-    {1, "NEXT without FOR"},
-    {2, "Syntax Error"},
-    {3, "RETURN without GOSUB"},
-    {4, "Out of DATA"},
-    {5, "Illegal Function Call"},
-    {6, "Overflow"},
-    {7, "Out of Memory"},
-    {9, "Subscript out of range"},
-    {10, "Duplicate Definition"},
-    {11, "Division by Zero"},
-    {13, "Type Mismatch"},
-    {14, "Out of String Space"},
-    {24, "Device Timeout"},
-    {26, "FOR without NEXT"},
-    {29, "WHILE without WEND"},
-    {30, "WEND without WHILE"},
-    {50, "FIELD overflow"},
-    {52, "Bad File Number"},
-    {53, "File not found"},
-    {54, "Bad File Mode"},
-    {55, "File already OPEN"},
-    {57, "Device I/O Error"},
-    {58, "File Already Exists"},
-    {61, "Disk Full"},
-    {62, "Input Past End"},
-    {63, "Bad record number"},
-    {64, "Bad file name"},
-    {68, "Device unavailable"},
-    {70, "Permission denied"},
-    {75, "Path/File access error"},
-    {76, "Path not found"},
-};
-
 // A number as the log writes it: a sign position (blank or "-") and one trailing blank.
 std::string LogNumber(int value) { return SignedText(value) + " "; }
 
 }  // namespace
-
-const char* FaultMessage(int number) {
-  for (const FaultText& entry : kFaultTexts) {
-    if (entry.number == number) return entry.message;
-  }
-  return "Undefined error";
-}
 
 std::string ErrorLogLine(int number, int line, const LocalTime& when) {
   return "Lintel: ERROR # " + LogNumber(number) + " in Line" + LogNumber(line) + " ON " +

@@ -9,11 +9,10 @@
 
 #include "door/door.h"
 #include "platform/clock.h"
+#include "platform/fault.h"
 
 namespace lintel {
 
-// The message of a fault number ("Undefined error" for a number without one).
-const char* FaultMessage(int number);
 // The error-log line (without its line end) for fault `number` at line value `line`.
 std::string ErrorLogLine(int number, int line, const LocalTime& when);
 

@@ -56,6 +56,10 @@ class EndSignalled : public Fault {
       : Fault(kFaultDeviceIoError, 0, what + ": interrupted by the end of the visit") {}
 };
 
+// The message of a fault number, as the error report shows it ("Undefined error" for a number
+// without one).
+const char* FaultMessage(int number);
+
 // Maps a system error (errno) onto the fault number a DOS program would have seen.
 int FaultFromErrno(int err);
 

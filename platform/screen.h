@@ -19,6 +19,13 @@
 
 namespace lintel {
 
+// PC text colours.
+enum Colour : int {
+  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6, kWhite = 7,
+  kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11, kLightRed = 12,
+  kLightMagenta = 13, kYellow = 14, kBrightWhite = 15,
+};
+
 // Attribute bytes.
 inline constexpr uint8_t Attr(int fg, int bg, bool blink = false) {
   return static_cast<uint8_t>((fg & 15) | ((bg & 7) << 4) | (blink ? 0x80 : 0));

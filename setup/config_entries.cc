@@ -1,0 +1,34 @@
+#include "setup/config_entries.h"
+
+namespace lintel {
+
+std::string TrimEntry(std::string_view typed) {
+  size_t start = typed.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  size_t end = typed.find_last_not_of(' ');
+  return std::string(typed.substr(start, end - start + 1));
+}
+
+bool IsOneItem(std::string_view entry) {
+  if (entry.empty() || entry.front() != '"') return entry.find(',') == std::string_view::npos;
+  // A quoted item ends at the next quote, line ends included: that quote must close the entry.
+  return entry.size() >= 2 && entry.find('"', 1) == entry.size() - 1;
+}
+
+bool TextEntriesComplete(const ConfigEntries& entries) {
+  return !entries.drop_file_path.empty() && !entries.bbs_name.empty() &&
+         !entries.sysop_first_name.empty() && !entries.sysop_last_name.empty();
+}
+
+std::string ConfigFileText(const ConfigEntries& entries) {
+  std::string text;
+  for (const std::string* line : {&entries.drop_file_path, &entries.bbs_name,
+                                  &entries.sysop_first_name, &entries.sysop_last_name,
+                                  &entries.questions_per_day}) {
+    text += *line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace lintel

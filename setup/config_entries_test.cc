@@ -1,0 +1,54 @@
+#include "setup/config_entries.h"
+
+#include "gtest/gtest.h"
+
+namespace lintel {
+namespace {
+
+TEST(ConfigEntriesTest, EntriesAreTrimmedOfBlanksOnly) {
+  EXPECT_EQ(TrimEntry("  Bramwell BBS  "), "Bramwell BBS");
+  EXPECT_EQ(TrimEntry("   "), "");
+  EXPECT_EQ(TrimEntry(""), "");
+  EXPECT_EQ(TrimEntry("\tx\t"), "\tx\t");
+}
+
+TEST(ConfigEntriesTest, AnEntryIsWrittenOnlyWhenItReadsBackAsOneItem) {
+  struct Case {
+    const char* entry;
+    bool one_item;
+  } cases[] = {
+      {"", true},
+      {"The Bramwell BBS", true},
+      {"Joe's \"Trivia\" Board", true},  // quotes inside an unquoted item are text
+      {"Smith, Jr", false},
+      {",", false},
+      {"\"Smith, Jr\"", true},
+      {"\"\"", true},
+      {"\"", false},             // a quote that never closes would swallow the next lines
+      {"\"Smith", false},
+      {"\"Smith\" Jr", false},   // text after the closing quote
+      {"\"a\"b\"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    EXPECT_EQ(IsOneItem(c.entry), c.one_item);
+  }
+}
+
+TEST(ConfigEntriesTest, TheFileIsTheFiveEntriesEachEndedByCrLf) {
+  ConfigEntries entries{"c:\\wc40\\wcwork\\node1\\door.sys", "Bramwell BBS", "Ann", "Smith",
+                        "20"};
+  EXPECT_TRUE(TextEntriesComplete(entries));
+  EXPECT_EQ(ConfigFileText(entries),
+            "c:\\wc40\\wcwork\\node1\\door.sys\r\nBramwell BBS\r\nAnn\r\nSmith\r\n20\r\n");
+  for (std::string ConfigEntries::*text :
+       {&ConfigEntries::drop_file_path, &ConfigEntries::bbs_name,
+        &ConfigEntries::sysop_first_name, &ConfigEntries::sysop_last_name}) {
+    ConfigEntries missing = entries;
+    missing.*text = "";
+    EXPECT_FALSE(TextEntriesComplete(missing));
+  }
+}
+
+}  // namespace
+}  // namespace lintel

@@ -1,0 +1,119 @@
+#include "setup/config_form.h"
+
+#include <optional>
+
+#include "platform/fault.h"
+#include "setup/config_entries.h"
+#include "setup/entry_editor.h"
+
+namespace lintel {
+
+namespace {
+
+constexpr char kTitle[] = " BRAMWELL TRIVIA CONFIGURATION PROGRAM ";
+constexpr char kExample[] = "  eg. c:\\wc40\\wcwork\\node1\\door.sys  ";
+constexpr char kRedo[] = "Redo from start";
+constexpr char kIncomplete[] = "ALL information MUST be completed!  Install NOT complete!";
+constexpr char kSaved[] = "Thank You.  Information has been saved to BRAMWELL.CFG";
+constexpr char kReadDoc[] = "Make sure to read BRAMWELL.DOC for operation instructions!";
+
+constexpr uint8_t kTitleAttr = Attr(kBrightWhite, kBlue);
+constexpr uint8_t kLabelAttr = Attr(kLightCyan, kBlack);
+constexpr int kEndRow = 18;
+
+struct FormEntry {
+  const char* label;  // at column 1 of the entry's row
+  int row;
+  int col;    // of the field
+  int width;  // blanks of the field
+  uint8_t typing_attr;
+  std::string ConfigEntries::*value;
+  const char* shown;  // shown in the field before typing
+};
+
+constexpr FormEntry kEntries[] = {
+    {"Enter Full Path to your Drop File:", 8, 36, 37, Attr(kYellow, kBlue),
+     &ConfigEntries::drop_file_path, ""},
+    {"Enter your BBS Name              :", 10, 36, 34, Attr(kYellow, kBlue),
+     &ConfigEntries::bbs_name, ""},
+    {"Enter Sysop's FIRST Name         :", 12, 36, 33, Attr(kYellow, kBlue),
+     &ConfigEntries::sysop_first_name, ""},
+    {"Enter Sysop's LAST Name          :", 14, 36, 33, Attr(kBrightWhite, kBlue),
+     &ConfigEntries::sysop_last_name, ""},
+    {"Number of questions per day:", 16, 70, 3, Attr(kBrightWhite, kBlue),
+     &ConfigEntries::questions_per_day, kDefaultQuestionsPerDay},
+};
+
+// One entry, read again after "Redo from start" until it is one item of its line.
+std::optional<std::string> ReadItem(EntryEditor& editor, const FormEntry& entry) {
+  EntryField field{entry.row, entry.col, entry.width, entry.typing_attr, entry.shown,
+                   Attr(kBrightWhite, kBlue)};
+  for (;;) {
+    std::optional<std::string> typed = editor.Read(field);
+    if (!typed) return std::nullopt;
+    std::string item = TrimEntry(*typed);
+    if (IsOneItem(item)) return item;
+    editor.Erase();
+    editor.Notice(entry.row + 1, 1, kRedo, Attr(kLightRed, kBlack));
+  }
+}
+
+// Prints a line at the cursor in `attr` and ends it, as a program's text output does.
+void PrintLine(Screen& screen, uint8_t attr, const std::string& text, FormOutcome& outcome) {
+  screen.SetTextAttr(attr);
+  for (char c : text) screen.Teletype(static_cast<uint8_t>(c));
+  screen.Teletype('\r');
+  screen.Teletype('\n');
+  outcome.closing_lines.push_back(text);
+}
+
+}  // namespace
+
+FormOutcome RunConfigForm(Screen& screen, Presenter& presenter, Keyboard& keyboard,
+                          Files& files) {
+  FormOutcome outcome;
+  screen.SetWindow(1, Screen::kRows);
+  screen.ClearRows(1, Screen::kRows, kAttrNormal);
+  screen.SetCursor(1, 1);
+  screen.PutText(2, 20, kTitle, kTitleAttr);
+  screen.PutText(7, 36, kExample, kTitleAttr);
+
+  EntryEditor editor(screen, presenter, keyboard);
+  ConfigEntries entries;
+  for (const FormEntry& entry : kEntries) {
+    screen.PutText(entry.row, 1, entry.label, kLabelAttr);
+    std::optional<std::string> item = ReadItem(editor, entry);
+    if (!item) {
+      screen.SetTextAttr(kAttrNormal);
+      return outcome;  // cancelled
+    }
+    entries.*entry.value = *item;
+  }
+  if (entries.questions_per_day.empty()) entries.questions_per_day = kDefaultQuestionsPerDay;
+
+  screen.SetCursor(kEndRow, 1);
+  if (!TextEntriesComplete(entries)) {
+    PrintLine(screen, Attr(kLightRed, kBlack), kIncomplete, outcome);
+    outcome.result = FormOutcome::kIncomplete;
+  } else {
+    PrintLine(screen, Attr(kLightBlue, kBlack), kSaved, outcome);
+    PrintLine(screen, Attr(kLightBlue, kBlack), kReadDoc, outcome);
+    presenter.Present(screen);
+    try {
+      files.Replace(kConfigFileName, ConfigFileText(entries));
+      outcome.result = FormOutcome::kSaved;
+    } catch (const Fault& fault) {
+      PrintLine(screen, Attr(kLightRed, kBlack),
+                std::string("ERROR: BRAMWELL.CFG was NOT saved (") + FaultMessage(fault.number()) +
+                    ")!",
+                outcome);
+      outcome.result = FormOutcome::kSaveFailed;
+      outcome.error = fault.what();
+    }
+  }
+  screen.SetTextAttr(kAttrNormal);
+  presenter.Present(screen);
+  return outcome;
+}
+
+}  // namespace lintel

@@ -1,0 +1,67 @@
+// Reading one entry of the set-up form on the local screen: the field is drawn, the cursor
+// stands where the typed text ends, printable keys are echoed there in the entry's typing
+// colour (running on past the field and onto the next row when the text is longer), Backspace
+// takes the last character back and Esc the whole text, and Enter ends the entry. What the text
+// covered comes back when it is taken back. Ctrl-C, a closed terminal or a signal to end cancel
+// the form.
+#ifndef SETUP_ENTRY_EDITOR_H_
+#define SETUP_ENTRY_EDITOR_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace lintel {
+
+// The longest entry the editor takes; a key beyond it sounds the bell.
+inline constexpr size_t kMaxEntryLength = 255;
+
+struct EntryField {
+  int row = 1;
+  int col = 1;
+  int width = 1;               // blanks that mark the field
+  uint8_t typing_attr = 0;     // attribute of the typed text
+  std::string shown;           // a value shown in the field until the first key ("20")
+  uint8_t shown_attr = 0;
+};
+
+class EntryEditor {
+ public:
+  EntryEditor(Screen& screen, Presenter& presenter, Keyboard& keyboard)
+      : screen_(screen), presenter_(presenter), keyboard_(keyboard) {}
+
+  // Draws the field and reads one entry up to Enter; the text as typed, or nothing when the
+  // form is cancelled.
+  std::optional<std::string> Read(const EntryField& field);
+  // Takes the text of the last Read off the screen and puts the field's shown value back.
+  void Erase();
+  // Shows a text in `attr` until the next key.
+  void Notice(int row, int col, const std::string& text, uint8_t attr);
+
+ private:
+  struct Saved {
+    int row, col;
+    Screen::Cell cell;
+  };
+  void DrawField();
+  void TakeBackOne();
+  void ClearNotice();
+
+  Screen& screen_;
+  Presenter& presenter_;
+  Keyboard& keyboard_;
+  EntryField field_;
+  bool shown_up_ = false;     // the field's shown value is still on the screen
+  std::string text_;
+  std::vector<Saved> under_;  // the cell under each typed character, in order
+  std::vector<Saved> notice_;
+};
+
+}  // namespace lintel
+
+#endif  // SETUP_ENTRY_EDITOR_H_
