@@ -6,10 +6,14 @@
  * in a session of its own: headless) in a fresh door directory with a DOOR.SYS; its ANSI request
  * is answered at once. Measured:
  *  - idle: CPU share of one core and wake-ups (context switches) per second while the door waits
- *    in its pause and the reference in a blocking read, both over the same interval;
+ *    in its pause and the reference in a blocking read, both over the same interval (60 s unless
+ *    told: it spans the half-minute refreshes and the first idle refresh of the line);
+ *  - writes per visit: one visit on a sequenced-packet socket pair, where every write of the door
+ *    arrives as one packet, counted from the start to the end of the visit;
  *  - key response: the door's answer to Backspace in the pause (BS, blank, BS after a typed
  *    character) against the reference's echo of one byte, and Enter to the first goodbye byte;
- *  - start-up: fork/exec to the first byte read on the caller's end;
+ *  - start-up: fork/exec to the first byte read on the caller's end, and to the opening screen's
+ *    pause prompt (the ANSI check ends as soon as the answer is in);
  *  - peak memory: ru_maxrss of the ended child (wait4).
  * Nothing is asserted: the figures are printed with their goals. */
 #define _GNU_SOURCE
@@ -52,6 +56,7 @@ struct conn {
   pid_t pid;
   int fd;
   int eof;
+  long reads; /* reads that brought bytes: on a packet socket, the writes of the other end */
   size_t len;
   char buf[1 << 16];
 };
@@ -71,6 +76,7 @@ static int conn_read(struct conn* c, double deadline) {
     return -1;
   }
   c->len += (size_t)n;
+  ++c->reads;
   return (int)n;
 }
 
@@ -96,12 +102,13 @@ static void conn_send(struct conn* c, const char* bytes, size_t count) {
   }
 }
 
-/* Starts `argv` in `dir` on a socket pair; -1 when it could not be started. */
-static int conn_start(struct conn* c, char* const argv[], const char* dir) {
+/* Starts `argv` in `dir` on a socket pair of `type`; -1 when it could not be started. */
+static int conn_start_on(struct conn* c, char* const argv[], const char* dir, int type) {
   int pair[2];
   c->len = 0;
   c->eof = 0;
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return -1;
+  c->reads = 0;
+  if (socketpair(AF_UNIX, type | SOCK_CLOEXEC, 0, pair) != 0) return -1;
   pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
@@ -118,6 +125,10 @@ static int conn_start(struct conn* c, char* const argv[], const char* dir) {
   c->pid = pid;
   c->fd = pair[0];
   return 0;
+}
+
+static int conn_start(struct conn* c, char* const argv[], const char* dir) {
+  return conn_start_on(c, argv, dir, SOCK_STREAM);
 }
 
 /* Closes the caller's end and waits for the child; its peak memory in KB, -1 on a failure. */
@@ -288,23 +299,29 @@ static void remove_door_dir(void) {
 
 struct door_run {
   double startup;   /* seconds to the first byte */
+  double to_pause;  /* seconds to the opening screen's pause prompt */
   double enter;     /* seconds from Enter in the pause to the first byte after it */
   long rss_kb;
   int ok;
 };
 
-/* Starts the door and brings it to its pause; returns 0 there. */
-static int door_to_pause(struct conn* c, char* const argv[], struct door_run* r) {
+/* Starts the door on a socket pair of `type` and brings it to its pause; returns 0 there. */
+static int door_to_pause_on(struct conn* c, char* const argv[], struct door_run* r, int type) {
   if (write_door_sys() != 0) return -1;
   double start = now_s();
   double deadline = start + RUN_TIMEOUT;
-  if (conn_start(c, argv, door_dir) != 0) return -1;
+  if (conn_start_on(c, argv, door_dir, type) != 0) return -1;
   if (conn_read(c, deadline) <= 0) return -1;
   r->startup = now_s() - start;
   if (conn_wait_for(c, "\x1b[6n", 0, deadline) < 0) return -1;
   conn_send(c, "\x1b[1;1R", 6);
   if (conn_wait_for(c, kPausePromptEnd, 0, deadline) < 0) return -1;
+  r->to_pause = now_s() - start;
   return 0;
+}
+
+static int door_to_pause(struct conn* c, char* const argv[], struct door_run* r) {
+  return door_to_pause_on(c, argv, r, SOCK_STREAM);
 }
 
 /* Enter in the pause, the goodbye, the end. */
@@ -377,7 +394,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   int runs = argc > 4 ? atoi(argv[4]) : 20;
-  int idle_seconds = argc > 5 ? atoi(argv[5]) : 10;
+  int idle_seconds = argc > 5 ? atoi(argv[5]) : 60;
   if (runs < 1) runs = 1;
   if (runs > MAX_RUNS) runs = MAX_RUNS;
   if (idle_seconds < 1) idle_seconds = 1;
@@ -399,7 +416,7 @@ int main(int argc, char** argv) {
 
   static struct conn door, ref;
   static double door_keys[KEY_SAMPLES], ref_keys[KEY_SAMPLES];
-  static double door_start[MAX_RUNS], ref_start[MAX_RUNS], enter[MAX_RUNS];
+  static double door_start[MAX_RUNS], door_pause[MAX_RUNS], ref_start[MAX_RUNS], enter[MAX_RUNS];
   static double door_rss[MAX_RUNS], ref_rss[MAX_RUNS];
   int n_door_start = 0, n_ref_start = 0, n_enter = 0, n_door_rss = 0, n_ref_rss = 0;
   int n_door_keys = 0, n_ref_keys = 0;
@@ -411,7 +428,7 @@ int main(int argc, char** argv) {
   printf("idle: %d s of the door in its pause and the reference in a blocking read...\n",
          idle_seconds);
   fflush(stdout);
-  struct door_run first = {NAN, NAN, -1, 0};
+  struct door_run first = {NAN, NAN, NAN, -1, 0};
   int door_up = door_to_pause(&door, door_argv, &first) == 0;
   int ref_up = conn_start(&ref, ref_argv, NULL) == 0 && conn_read(&ref, now_s() + 5.0) > 0;
   if (door_up || ref_up) {
@@ -452,11 +469,25 @@ int main(int argc, char** argv) {
     if (rss > 0) ref_rss[n_ref_rss++] = (double)rss;
   }
 
+  /* Writes per visit: one visit on a packet socket pair. */
+  double writes = NAN;
+  {
+    struct door_run r = {NAN, NAN, NAN, -1, 0};
+    memset(&door, 0, sizeof door);
+    if (door_to_pause_on(&door, door_argv, &r, SOCK_SEQPACKET) == 0) {
+      door_from_pause(&door, &r);
+      if (r.ok) writes = (double)door.reads;
+    } else if (door.pid > 0) {
+      int status;
+      conn_finish(&door, now_s() + 2.0, &status);
+    }
+  }
+
   /* Start-up, Enter and memory: one visit per run. */
   printf("start-up: %d visits of the door and %d starts of the reference...\n", runs, runs);
   fflush(stdout);
   for (int i = 0; i < runs; ++i) {
-    struct door_run r = {NAN, NAN, -1, 0};
+    struct door_run r = {NAN, NAN, NAN, -1, 0};
     memset(&door, 0, sizeof door);
     if (door_to_pause(&door, door_argv, &r) == 0) {
       door_from_pause(&door, &r);
@@ -469,7 +500,8 @@ int main(int argc, char** argv) {
       if (door_failures > 3 && n_door_start == 0) break; /* the door does not run at all */
       continue;
     }
-    door_start[n_door_start++] = r.startup;
+    door_start[n_door_start] = r.startup;
+    door_pause[n_door_start++] = r.to_pause;
     enter[n_enter++] = r.enter;
     if (r.rss_kb > 0) door_rss[n_door_rss++] = (double)r.rss_kb;
   }
@@ -495,6 +527,7 @@ int main(int argc, char** argv) {
   double rk50 = percentile(ref_keys, n_ref_keys, 0.5) * 1e3;
   double rk99 = percentile(ref_keys, n_ref_keys, 0.99) * 1e3;
   double ds50 = percentile(door_start, n_door_start, 0.5) * 1e3;
+  double dp50 = percentile(door_pause, n_door_start, 0.5) * 1e3;
   double rs50 = percentile(ref_start, n_ref_start, 0.5) * 1e3;
   double en50 = percentile(enter, n_enter, 0.5) * 1e3;
   double en99 = percentile(enter, n_enter, 0.99) * 1e3;
@@ -506,8 +539,8 @@ int main(int argc, char** argv) {
   row("------", "----", "---------", "----", "");
   row(fine_cpu ? "idle CPU (one core)" : "idle CPU (one core, 10ms ticks)",
       fmt(a, door_cpu, "%", 4), fmt(b, ref_cpu, "%", 4), "< 0.1 %", verdict(door_cpu, 0.1));
-  row("idle wake-ups", fmt(a, door_wakeups, "/s", 2), fmt(b, ref_wakeups, "/s", 2), "a few /s (< 5)",
-      verdict(door_wakeups, 5.0));
+  row("idle wake-ups", fmt(a, door_wakeups, "/s", 3), fmt(b, ref_wakeups, "/s", 3), "<= 0.2 /s",
+      verdict(door_wakeups, 0.2 + 1e-9));
   snprintf(g, sizeof g, "door - ref <= 0.2 ms (%+.3f)", dk50 - rk50);
   row("key response, median", fmt(a, dk50, "ms", 3), fmt(b, rk50, "ms", 3), isnan(dk50) ? "<= 0.2 ms over ref" : g,
       verdict(dk50 - rk50, 0.2 + 1e-9));
@@ -519,6 +552,10 @@ int main(int argc, char** argv) {
   snprintf(g, sizeof g, "< 1.5x ref (%.2fx)", ds50 / rs50);
   row("start-up to first byte, median", fmt(a, ds50, "ms", 3), fmt(b, rs50, "ms", 3),
       isnan(ds50) ? "< 1.5x ref" : g, verdict(ds50 / rs50, 1.5));
+  snprintf(g, sizeof g, "< ref + 100 ms (%+.1f ms)", dp50 - rs50);
+  row("start-up to the Pause, median", fmt(a, dp50, "ms", 3), fmt(b, rs50, "ms", 3),
+      isnan(dp50) ? "< ref + 100 ms" : g, verdict(dp50 - rs50, 100.0));
+  row("writes per visit", fmt(a, writes, "", 0), "", "(start to end, one visit)", "");
   row("peak memory (ru_maxrss)", fmt(a, drss, "MB", 2), fmt(b, rrss, "MB", 2), "< 4 MB",
       verdict(drss, 4.0));
   printf("\nsamples: key response %d door / %d reference; start-up %d door / %d reference;"

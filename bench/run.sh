@@ -5,7 +5,7 @@
 set -e
 build=${1:-build}
 runs=${2:-20}
-idle=${3:-10}
+idle=${3:-60}
 bin="$build/bin"
 for program in bramquiz echo_ref door_bench top_ten_bench; do
   if [ ! -x "$bin/$program" ]; then

@@ -213,7 +213,7 @@ TEST_F(DisplayTest, LocalDisplayOffLeavesTheLocalScreenAlone) {
   EXPECT_EQ(screen.Dump(), before);
   EXPECT_EQ(screen.cursor_row(), 3);
   EXPECT_EQ(screen.cursor_col(), 3);
-  EXPECT_FALSE(line.sent.empty());
+  EXPECT_FALSE(TakeSent().empty());
   EXPECT_EQ(door.st.CurCol, 21);
 }
 

@@ -67,6 +67,9 @@ struct FrameworkState {
   // at the door's poll points (TakeUpEvents, door/serial.h).
   bool CarrierEventEnabled = false;
   bool CarrierEventRaised = false;
+  // What the door sent to the caller since it last waited: it goes out in one write when the
+  // door next waits, when the line closes, or once a block is full (door/serial.h).
+  std::string SendBuffer;
   // Set once ExitDoor or ReportError runs: no event is taken up after that.
   bool Ending = false;
   // SecondsNow of the last 30-second status refresh, or -1.

@@ -19,8 +19,7 @@ void WaitUnits(Door& door, int units, bool key_ends) {
     if (key_ends && !os.keyboard.ReadKey().empty()) return;
     int64_t left = deadline - os.clock.MonotonicMillis();
     if (left <= 0) return;
-    os.presenter.Present(os.screen);
-    os.waiter.Wait(left, key_ends ? WaitFor::kKey : WaitFor::kHangUp);
+    WaitForEvents(door, left, key_ends ? WaitFor::kKey : WaitFor::kHangUp);
   }
 }
 
@@ -28,6 +27,12 @@ void WaitUnits(Door& door, int units, bool key_ends) {
 std::string BeforeNul(const std::string& path) { return path.substr(0, path.find('\0')); }
 
 }  // namespace
+
+void WaitForEvents(Door& door, int64_t timeout_ms, WaitFor what) {
+  SerialFlush(door);
+  door.os.presenter.Present(door.os.screen);
+  door.os.waiter.Wait(timeout_ms, what);
+}
 
 void Delay(Door& door, int n) { WaitUnits(door, n, false); }
 

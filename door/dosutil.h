@@ -8,6 +8,10 @@
 
 namespace lintel {
 
+// The door's one way of blocking: sends what it gathered for the caller (SerialFlush), brings
+// the sysop's terminal up to date, and waits in the platform's waiter for up to `timeout_ms`
+// or until what `what` watches is ready.
+void WaitForEvents(Door& door, int64_t timeout_ms, WaitFor what);
 // Waits n units of 18 timer ticks (just under a second each). A caller hanging up during the
 // wait is taken up at once.
 void Delay(Door& door, int n);

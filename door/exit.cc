@@ -81,6 +81,7 @@ void ExitDoor(Door& door, std::string_view action) {
     LocalMessage(door, "Returning you to DOS");
   } else {
     if (UpperCase(action) == "Y") Goodbye(door);
+    SerialFlush(door);  // the caller reads the goodbye while the drop file is written
     WriteBack(door);
   }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "door/display.h"
+#include "door/dosutil.h"
 #include "door/screen_ops.h"
 #include "door/serial.h"
 #include "door/status_line.h"
@@ -242,8 +243,8 @@ const std::string& GetInput(Door& door, int max_length, int32_t timeout, int ech
     }
 
     if (!read_something) {
-      os.presenter.Present(os.screen);
-      os.waiter.Wait(
+      WaitForEvents(
+          door,
           MillisToSecondsAhead(door, SecondsToNextPass(door, start, timeout_limit, timeout != 0)),
           WaitFor::kInput);
     }

@@ -384,6 +384,15 @@ TEST_F(PauseTest, AnsiPromptOnRow23AndBothCursorsBack) {
   EXPECT_EQ(door.st.PauseShown, 0);
 }
 
+TEST_F(PauseTest, ThePromptGoesOutInOneWrite) {
+  door.caller.AnsiMode = -1;
+  line.FeedAt(3000, "\r");
+  Pause(door);
+  // The cleared row and the prompt before the wait; the closing clear is still gathered.
+  EXPECT_EQ(line.send_calls, 1);
+  EXPECT_NE(line.sent.find("to Continue"), std::string::npos);
+}
+
 TEST_F(PauseTest, PlainPromptOnANewLine) {
   line.Feed("\r");
   Pause(door);

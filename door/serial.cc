@@ -26,9 +26,17 @@ void SerialOpen(Door& door, int port, int16_t& word, int /*data_bits*/, int /*pa
 }
 
 void SerialSend(Door& door, std::string_view text) {
+  if (!door.os.line.IsOpen() || text.empty()) return;
+  door.st.SendBuffer.append(text);
+  if (door.st.SendBuffer.size() >= kSendBlock) SerialFlush(door);
+}
+
+void SerialFlush(Door& door) {
+  std::string& pending = door.st.SendBuffer;
+  if (pending.empty()) return;
   Line& line = door.os.line;
-  if (!line.IsOpen() || text.empty()) return;
-  if (line.Send(text) < text.size()) RaiseCarrierEvent(door);
+  if (line.IsOpen() && line.Send(pending) < pending.size()) RaiseCarrierEvent(door);
+  pending.clear();
 }
 
 int SerialDataWaiting(Door& door) {
@@ -58,7 +66,10 @@ void SerialPurgeInput(Door& door) {
   if (door.os.line.IsOpen()) door.os.line.PurgeInput();
 }
 
-void SerialClose(Door& door) { door.os.line.Close(); }
+void SerialClose(Door& door) {
+  SerialFlush(door);
+  door.os.line.Close();
+}
 
 void EnableCarrierEvent(Door& door) { door.st.CarrierEventEnabled = true; }
 

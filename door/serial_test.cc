@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "door/dosutil.h"
 #include "door/input.h"
 #include "door/testing/door_fixture.h"
 
@@ -28,10 +29,33 @@ TEST_F(SerialEventTest, CarrierLostWhileSendingIsTakenUpAtTheNextPollPoint) {
   EnableCarrierEvent(door);
   line.HangUpAfterSent(3);
   SerialSend(door, "Hello");
+  SerialFlush(door);
   EXPECT_EQ(line.sent, "Hel");  // the rest of the text is dropped
+  EXPECT_TRUE(door.st.SendBuffer.empty());
   EXPECT_TRUE(door.st.CarrierEventRaised);
   EXPECT_TRUE(Ended());
   EXPECT_NE(screen.RowText(10).find("Carrier lost ..."), std::string::npos);
+}
+
+// What the door sends goes out in one write when it next waits, or at once when a block is full.
+TEST_F(SerialEventTest, SendsAreGatheredUntilTheDoorWaits) {
+  RemoteAnsiCaller();
+  SerialSend(door, "one ");
+  SerialSend(door, "two");
+  EXPECT_EQ(line.send_calls, 0);
+  Delay(door, 1);
+  EXPECT_EQ(line.send_calls, 1);
+  EXPECT_EQ(line.sent, "one two");
+
+  const std::string block(kSendBlock, 'x');
+  SerialSend(door, "head ");
+  SerialSend(door, block);
+  EXPECT_EQ(line.send_calls, 2);
+  EXPECT_EQ(line.sent, "one twohead " + block);
+  SerialSend(door, "tail");
+  SerialClose(door);  // the end of the visit sends the rest
+  EXPECT_EQ(line.send_calls, 3);
+  EXPECT_EQ(line.sent.substr(line.sent.size() - 4), "tail");
 }
 
 TEST_F(SerialEventTest, DisabledEventIsNeverTakenUp) {

@@ -98,10 +98,7 @@ void WaitForKey(Door& door) {
       read_something = byte != 0;
     }
     if (!os.keyboard.ReadKey().empty()) return;
-    if (!read_something) {
-      os.presenter.Present(os.screen);
-      os.waiter.Wait(1000, WaitFor::kInput);
-    }
+    if (!read_something) WaitForEvents(door, 1000, WaitFor::kInput);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "door/serial.h"
+
 namespace lintel {
 
 DoorTest::DoorTest() {
@@ -31,6 +33,7 @@ void DoorTest::RemoteAnsiCaller() {
 }
 
 std::string DoorTest::TakeSent() {
+  SerialFlush(door);
   std::string s = line.sent;
   line.sent.clear();
   return s;
