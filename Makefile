@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all build play test bench asan fuzz clean deps
+.PHONY: all build play test bench asan fuzz clean deps screens
 
 all: build
 
@@ -18,6 +18,10 @@ build: $(BUILD)/CMakeCache.txt
 # A local visit of the door in the prepared door directory.
 play: build
 	cd $(BUILD)/door && ../bin/bramquiz bramwell.cfg LOCAL
+
+# Draws the door's screens (game/assets/*.ans) again from their sources in game/screens/.
+screens: build
+	$(BUILD)/obj/game/screens/drawscreens game/assets game/screens/*.screen
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -79,11 +79,11 @@ TEST_F(DriverVisitTest, VisitShowsOpeningScreenPausesAndSaysGoodbye) {
   EXPECT_EQ(door.received().substr(0, *request + 4), "\f\x1b[6n");
   door.Send("\x1b[1;1R");
 
-  // A cleared screen in bright white on black, then every byte of open.ans, right after the
-  // request.
+  // A cleared screen in bright white on black, then every byte of open.ans up to its DOS
+  // end-of-file mark, right after the request.
   std::optional<std::string> ans = dir_.Read("open.ans");
   ASSERT_TRUE(ans.has_value());
-  std::string screen = "\x1b[1;37;40m\x1b[2J" + *ans;
+  std::string screen = "\x1b[1;37;40m\x1b[2J" + ans->substr(0, ans->find('\x1a'));
   size_t after_request = *request + 4;
   std::optional<size_t> shown = door.ReadUntil(screen, after_request);
   ASSERT_TRUE(shown.has_value()) << Printable(door.received().substr(after_request));

@@ -1,0 +1,30 @@
+#include "game/screens/testing/draw_check.h"
+
+#include <cstdint>
+
+namespace lintel {
+
+std::string DrawKeepingToRows(Screen& screen, const std::string& ans) {
+  constexpr char kEndOfFile = 0x1A;
+  constexpr int kPictureRows = 23;
+  if (ans.empty() || ans.back() != kEndOfFile) return "no end-of-file mark at the end";
+  const int top = screen.window_top();
+  const int bottom = screen.window_bottom();
+  screen.SetWindow(1, Screen::kRows);
+  std::string fault;
+  for (size_t i = 0; i + 1 < ans.size() && fault.empty(); ++i) {
+    const uint8_t byte = static_cast<uint8_t>(ans[i]);
+    if (byte < 0x20 && byte != 0x1B) {
+      fault = "control byte " + std::to_string(byte) + " at offset " + std::to_string(i);
+      break;
+    }
+    screen.WriteConsole(ans.substr(i, 1));
+    if (screen.cursor_row() > kPictureRows) {
+      fault = "the cursor left the picture's rows at offset " + std::to_string(i);
+    }
+  }
+  screen.SetWindow(top, bottom);
+  return fault;
+}
+
+}  // namespace lintel
