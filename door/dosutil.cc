@@ -15,7 +15,7 @@ void WaitUnits(Door& door, int units, bool key_ends) {
   Platform& os = door.os;
   int64_t deadline = os.clock.MonotonicMillis() + MillisFromTicks(int64_t{units} * 18);
   for (;;) {
-    if (SerialCarrierLost(door)) TakeUpEvents(door);
+    EndOnHangUp(door);
     if (key_ends && !os.keyboard.ReadKey().empty()) return;
     int64_t left = deadline - os.clock.MonotonicMillis();
     if (left <= 0) return;
@@ -32,6 +32,10 @@ void WaitForEvents(Door& door, int64_t timeout_ms, WaitFor what) {
   SerialFlush(door);
   door.os.presenter.Present(door.os.screen);
   door.os.waiter.Wait(timeout_ms, what);
+}
+
+void EndOnHangUp(Door& door) {
+  if (SerialCarrierLost(door)) TakeUpEvents(door);
 }
 
 void Delay(Door& door, int n) { WaitUnits(door, n, false); }

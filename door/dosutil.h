@@ -12,6 +12,9 @@ namespace lintel {
 // the sysop's terminal up to date, and waits in the platform's waiter for up to `timeout_ms`
 // or until what `what` watches is ready.
 void WaitForEvents(Door& door, int64_t timeout_ms, WaitFor what);
+// A caller who hung up (or an end signal) ends the visit now; else nothing happens. Every wait
+// of the door runs it on each wake-up.
+void EndOnHangUp(Door& door);
 // Waits n units of 18 timer ticks (just under a second each). A caller hanging up during the
 // wait is taken up at once.
 void Delay(Door& door, int n);

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "door/display.h"
 #include "door/serial.h"
@@ -48,6 +50,48 @@ TEST_F(TerminalTest, DetectAnsiFindsAnAnswerToTheSecondRequest) {
   EXPECT_EQ(door.caller.AnsiMode, -1);
   EXPECT_EQ(Visible(TakeSent()), Visible(kRequest + kRequest));
   EXPECT_FALSE(line.DataWaiting());  // the rest of the answer is purged
+}
+
+// Each try ends as soon as the complete answer is in; an answer that holds a "[" but never
+// completes still counts, after the try's whole wait.
+TEST_F(TerminalTest, DetectAnsiEndsItsWaitWhenTheAnswerIsIn) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int64_t, std::string>> answer;
+    int64_t ends_at;
+  } cases[] = {
+      {"at once", {{3, "\x1b[1;1R"}}, 3},
+      {"in pieces", {{10, "\x1b[12"}, {25, ";4"}, {40, "0R"}}, 40},
+      {"after a stray key", {{5, "a\x1b[24;80R"}}, 5},
+      {"never complete", {{5, "\x1b[?"}}, 1979},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    door.caller.AnsiMode = 0;
+    const int64_t start = clock.MonotonicMillis();
+    for (const auto& [at, bytes] : c.answer) line.FeedAt(start + at, bytes);
+    DetectAnsi(door);
+    EXPECT_EQ(door.caller.AnsiMode, -1);
+    EXPECT_EQ(clock.MonotonicMillis() - start, c.ends_at);
+    EXPECT_EQ(Visible(TakeSent()), Visible(kRequest));
+  }
+}
+
+// A caller who floods the line is read no further than an answer can hold in each try: both
+// tries run their course without spinning, and a hang-up still ends the visit at once.
+TEST_F(TerminalTest, DetectAnsiReadsNoMoreThanAnAnswerFromAFloodingCaller) {
+  door.caller.AnsiMode = 0;
+  line.FeedAt(10, std::string(100000, 'x') + "\x1b[1;1R");
+  DetectAnsi(door);
+  EXPECT_EQ(door.caller.AnsiMode, 0);
+  EXPECT_EQ(clock.MonotonicMillis(), 2 * 1979);
+  EXPECT_LE(waiter.waits, 6);
+
+  line.FeedAt(clock.MonotonicMillis() + 10, std::string(100000, 'x'));
+  line.HangUpAt(clock.MonotonicMillis() + 500);
+  const int64_t start = clock.MonotonicMillis();
+  EXPECT_EQ(EndOf([&] { DetectAnsi(door); }), kExitOk);
+  EXPECT_EQ(clock.MonotonicMillis() - start, 500);
 }
 
 TEST_F(TerminalTest, DetectAnsiWithoutAnswerKeepsTheDropFilesValue) {

@@ -55,12 +55,14 @@ void PosixWaiter::Wait(int64_t timeout_ms, WaitFor what) {
   int line_fd = line_.PollFd();
   if (line_fd >= 0 && !lost) {
     // POLLRDHUP reports a socket's hang-up; a pipe or a terminal reports POLLHUP unasked.
-    short events = what == WaitFor::kInput ? short(POLLIN | POLLRDHUP) : short(POLLRDHUP);
+    const bool bytes = what == WaitFor::kInput || what == WaitFor::kLine;
+    short events = bytes ? short(POLLIN | POLLRDHUP) : short(POLLRDHUP);
     line_at = n;
     fds[n++] = {line_fd, events, 0};
   }
   int key_fd = keyboard_.PollFd();
-  if (key_fd >= 0 && what != WaitFor::kHangUp && !keyboard_gone_) {
+  const bool keys = what == WaitFor::kInput || what == WaitFor::kKey;
+  if (key_fd >= 0 && keys && !keyboard_gone_) {
     key_at = n;
     fds[n++] = {key_fd, POLLIN, 0};
   }

@@ -31,6 +31,7 @@ enum class WaitFor {
   kInput,   // bytes on the line, a local key, or the caller hanging up
   kHangUp,  // only the caller hanging up
   kKey,     // a local key, or the caller hanging up
+  kLine,    // bytes on the line, or the caller hanging up (local keys stay waiting)
 };
 
 // The one place where the door blocks. Returns when something it watches is ready, a signal

@@ -99,6 +99,8 @@ TEST_F(PosixWaiterTest, EndsAtOnceOnWhatItWatches) {
       {"hang-up, input", [](Rig& t) { t.HangUp(); }, WaitFor::kInput},
       {"hang-up, keys", [](Rig& t) { t.HangUp(); }, WaitFor::kKey},
       {"hang-up only", [](Rig& t) { t.HangUp(); }, WaitFor::kHangUp},
+      {"caller's byte, line only", [](Rig& t) { t.CallerSends("a"); }, WaitFor::kLine},
+      {"hang-up, line only", [](Rig& t) { t.HangUp(); }, WaitFor::kLine},
       {"SIGHUP", [](Rig&) { raise(SIGHUP); }, WaitFor::kHangUp},
       {"SIGTERM", [](Rig&) { raise(SIGTERM); }, WaitFor::kKey},
   };
@@ -125,6 +127,8 @@ TEST_F(PosixWaiterTest, SleepsThroughWhatItDoesNotWatch) {
        WaitFor::kHangUp},
       {"local key while waiting for a hang-up", [](Rig& t) { t.keyboard.Press('k'); },
        WaitFor::kHangUp},
+      {"local key while waiting for the line", [](Rig& t) { t.keyboard.Press('k'); },
+       WaitFor::kLine},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

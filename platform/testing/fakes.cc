@@ -142,13 +142,15 @@ void FakeWaiter::Wait(int64_t timeout_ms, WaitFor what) {
     return;
   }
   if (!lost) hang_up_told_ = false;
-  bool line_ready = what == WaitFor::kInput && !lost && line_.DataWaiting();
-  bool key_ready = what != WaitFor::kHangUp && keyboard_.KeyWaiting();
+  const bool bytes = what == WaitFor::kInput || what == WaitFor::kLine;
+  const bool keys = what == WaitFor::kInput || what == WaitFor::kKey;
+  bool line_ready = bytes && !lost && line_.DataWaiting();
+  bool key_ready = keys && keyboard_.KeyWaiting();
   if (line_ready || key_ready || timeout_ms <= 0) return;
   int64_t now = clock_.MonotonicMillis();
   int64_t until = now + timeout_ms;
   int64_t next_line = lost ? -1 : line_.NextEventAt();
-  int64_t next_key = what != WaitFor::kHangUp ? keyboard_.NextEventAt() : -1;
+  int64_t next_key = keys ? keyboard_.NextEventAt() : -1;
   if (next_line >= 0) until = std::min(until, next_line);
   if (next_key >= 0) until = std::min(until, next_key);
   waited_ms += until - now;
