@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "dropfile/conversions.h"
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "platform/text_file.h"
 
 namespace bramwell {
 
@@ -51,34 +53,18 @@ int32_t ScoreOf(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-TopTen ParseTopTen(const std::string& content) {
-  std::vector<std::string> lines = lintel::SplitLines(content, kDataLines);
-  if (lines.size() < kDataLines) {
-    throw lintel::Fault(lintel::kFaultInputPastEnd, 0, "top-ten data file has too few lines");
-  }
-  TopTen list;
-  list.bulletin_path = lines[0];
-  for (size_t i = 0; i < list.entries.size(); ++i) {
-    const std::string& line = lines[i + 1];
-    size_t comma = line.find(',');
-    if (comma == std::string::npos) continue;  // score 0 and no name
-    list.entries[i].score = ScoreOf(std::string_view(line).substr(0, comma));
-    list.entries[i].name = line.substr(comma + 1);
-  }
-  return list;
-}
-
 // Holds the top-ten lock: a lock file beside the data file, never replaced, so every node
 // locks the same file while the three top-ten files are replaced under it.
 class TopTenLock {
  public:
-  explicit TopTenLock(Door& door)
-      : lock_(door.os.files.OpenLock(TopTenLockFile(door))) {
+  explicit TopTenLock(Door& door) : lock_(door.os.files.OpenLock(TopTenLockFile(door))) {
     lintel::Clock& clock = door.os.clock;
     const int64_t start = clock.MonotonicMillis();
     while (!lock_->TryLock()) {
-      // A caller hanging up ends the visit here as at any other wait.
-      if (lintel::SerialCarrierLost(door)) lintel::TakeUpEvents(door);
+      // A caller hanging up (or, on a local visit, the end signal) ends the visit here as at
+      // any other wait.
+      lintel::SerialCarrierLost(door);
+      lintel::TakeUpEvents(door);
       if (clock.MonotonicMillis() - start >= kLockWaitMillis) {
         throw lintel::Fault(lintel::kFaultPermissionDenied, 0, "top-ten lock held too long");
       }
@@ -99,28 +85,73 @@ std::string TopTenDataFile(const Door& door) { return lintel::Trim(door.id.Bulle
 
 std::string TopTenLockFile(const Door& door) { return lintel::Trim(door.id.BulletinBase) + ".LCK"; }
 
-TopTen ReadTopTen(Door& door) {
+TopTen ParseTopTen(std::string_view content) {
+  std::vector<std::string> lines = lintel::SplitLines(content, kDataLines);
+  if (lines.size() < kDataLines) {
+    throw lintel::Fault(lintel::kFaultInputPastEnd, 0, "top-ten data file has too few lines");
+  }
+  TopTen list;
+  list.bulletin_path = lines[0];
+  for (size_t i = 0; i < list.entries.size(); ++i) {
+    const std::string& line = lines[i + 1];
+    size_t comma = line.find(',');
+    if (comma == std::string::npos) continue;  // score 0 and no name
+    list.entries[i].score = ScoreOf(std::string_view(line).substr(0, comma));
+    list.entries[i].name = line.substr(comma + 1);
+  }
+  return list;
+}
+
+std::string TopTenDataText(const TopTen& list) {
+  std::string text = list.bulletin_path + "\r\n";
+  for (const TopTenEntry& entry : list.entries) {
+    text += lintel::SignedText(entry.score) + " ," + entry.name + "\r\n";
+  }
+  return text;
+}
+
+std::optional<std::string> ReadDataHead(Door& door, size_t max_lines) {
   lintel::Files& files = door.os.files;
   const std::string data = TopTenDataFile(door);
-  std::string content;
-  if (lintel::FileExists(door, data)) {
-    content = files.ReadAll(data);
-    if (content.size() < kTopTenShortestData) {
-      files.Remove(data);
-      content.clear();
+  std::unique_ptr<lintel::InputFile> file = files.OpenInput(data);
+  if (file->Size() < static_cast<int64_t>(kTopTenShortestData)) {
+    file.reset();
+    files.Remove(data);
+    return std::nullopt;
+  }
+  lintel::LineReader reader(std::move(file));
+  std::string head, line, end;
+  for (size_t n = 0; n < max_lines && reader.Next(line, &end); ++n) head += line + end;
+  return head;
+}
+
+TopTen ReadTopTen(Door& door) {
+  const std::string data = TopTenDataFile(door);
+  std::optional<std::string> content;
+  if (lintel::FileExists(door, data)) content = ReadDataHead(door, kDataLines);
+  if (!content) {
+    // Created only where no file is: one that is there but cannot be read (its permissions)
+    // is a fault, never overwritten with an empty list.
+    if (lintel::FileMissing(door, data)) {
+      content = DefaultDataFile(door);
+      door.os.files.Replace(data, *content);
+    } else {
+      content = ReadDataHead(door, kDataLines);
     }
   }
-  if (content.empty()) {
-    content = DefaultDataFile(door);
-    files.Replace(data, content);
-  }
-  TopTen list = ParseTopTen(content);
+  TopTen list = ParseTopTen(content.value_or(""));
   door.st.BulletinPath = list.bulletin_path;
   return list;
 }
 
-bool EnterScore(TopTen& list, int32_t score, std::string_view name) {
+bool EnterScore(TopTen& list, int32_t score, std::string_view caller_name) {
   auto& entries = list.entries;
+  // A line end or end-of-file mark in a name (a binary drop file can hold any byte) would cut
+  // its line of the data file and push the entries after it out: each becomes a blank.
+  std::string name(caller_name);
+  for (char& c : name) {
+    if (c == '\r' || c == '\n' || c == '\x1a') c = ' ';
+  }
   const std::string wanted = lintel::UpperCase(name);
   size_t drop = entries.size() - 1;
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -135,7 +166,7 @@ bool EnterScore(TopTen& list, int32_t score, std::string_view name) {
   // The entry's own older place (or entry 10) is lower than the new score, so insert <= drop.
   for (size_t i = drop; i > insert; --i) entries[i] = std::move(entries[i - 1]);
   entries[insert].score = score;
-  entries[insert].name = std::string(name);
+  entries[insert].name = std::move(name);
   lintel::NameCase(entries[insert].name);
   return true;
 }

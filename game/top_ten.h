@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,14 +43,26 @@ std::string TopTenLockFile(const lintel::Door& door);
 // "\" or "/") and the name part with a "G" put in as an eight-character DOS name allows.
 std::string AnsiBulletinPath(std::string_view plain_path);
 
+// The data file's content as a list: line 1 the path, then each line with a comma an entry
+// (the score the number before the first comma, blanks ignored, rounded and held to 32 bits;
+// the name all after it); a line without one is score 0 with no name. Fewer than eleven lines
+// are fault 62 "Input Past End".
+TopTen ParseTopTen(std::string_view content);
+// The data file's content for a list, every score printed as a number is (' 5000 ,A Caller').
+std::string TopTenDataText(const TopTen& list);
+
+// The first `max_lines` lines of the data file, each with its end, read in bounded memory; none
+// when the file holds under 10 bytes, which is then deleted.
+std::optional<std::string> ReadDataHead(lintel::Door& door, size_t max_lines);
 // Reads the data file into a list; a file under 10 bytes is deleted and, like a missing one,
-// created with the default bulletin path and ten entries "0,NO NAME". A file with fewer than
-// eleven lines is fault 62 "Input Past End". Remembers the bulletin path for ShowTopTen.
+// created with the default bulletin path and ten entries "0,NO NAME". A file that is there but
+// cannot be read is a fault, never replaced. Remembers the bulletin path for ShowTopTen.
 TopTen ReadTopTen(lintel::Door& door);
-// Enters `score` for `name` (compared without regard to case, stored after NameCase): a name
-// already listed with a score as good or better leaves the list as it is; otherwise the name's
-// older entry, or entry 10, drops out and the new score goes in after every score at least as
-// high. Returns true when the list changed.
+// Enters `score` for `name`, compared without regard to case and stored after NameCase (a CR,
+// LF or end-of-file mark in it made a blank, so that it keeps to its line): a name already
+// listed with a score as good or better leaves the list as it is; otherwise the name's older
+// entry, or entry 10, drops out and the new score goes in after every score at least as high.
+// Returns true when the list changed.
 bool EnterScore(TopTen& list, int32_t score, std::string_view name);
 // Writes the plain bulletin, the data file and the ANSI bulletin from `list`, each replaced
 // whole. The bulletins carry the date and time of the door's clock.

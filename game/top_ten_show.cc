@@ -1,5 +1,6 @@
 // The top ten on the caller's screen: an offer, then the first 14 lines of the plain bulletin
 // in the colours of its parts (title, date, separator, entry 1, entries 2 to 10, separator).
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,7 @@
 #include "dropfile/conversions.h"
 #include "game/top_ten.h"
 #include "platform/fault.h"
-#include "platform/files.h"
+#include "platform/text_file.h"
 
 namespace bramwell {
 
@@ -21,56 +22,53 @@ namespace {
 
 constexpr size_t kShownLines = 14;
 
-int LineColour(size_t index) {
-  switch (index) {
-    case 0: return lintel::kBrightWhite;
-    case 1: return lintel::kLightGreen;
-    case 2: return lintel::kYellow;
-    case 3: return lintel::kLightRed;
-    case kShownLines - 1: return lintel::kYellow;
-    default: return lintel::kLightCyan;
-  }
-}
+// Title, date, separator, entry 1, entries 2 to 10 and the closing separator.
+constexpr int kLineColours[kShownLines] = {
+    lintel::kBrightWhite, lintel::kLightGreen, lintel::kYellow,    lintel::kLightRed,
+    lintel::kLightCyan,   lintel::kLightCyan,  lintel::kLightCyan, lintel::kLightCyan,
+    lintel::kLightCyan,   lintel::kLightCyan,  lintel::kLightCyan, lintel::kLightCyan,
+    lintel::kLightCyan,   lintel::kYellow,
+};
 
 }  // namespace
 
 void ShowTopTen(Door& door, std::string_view ask) {
   lintel::ClearScreen(door, 0);
   if (lintel::UpperCase(ask) == "Y") {
-    const std::string& answer = lintel::GetInput(
-        door, 1, 0, lintel::kLightGreen, 0, 1,
-        "                Would you like to see the Top Ten List? [Y/n] > ", lintel::kYellow, 0,
-        11, 1, 1);
+    // One key, echoed in light green; Enter alone also takes the offer.
+    const std::string& answer =
+        lintel::GetInput(door, 1, 0, lintel::kLightGreen, 0, 1,
+                         "                Would you like to see the Top Ten List? [Y/n] > ",
+                         lintel::kYellow, 0, 11, 1, 1);
     if (answer == "N" || answer == "n") return;
   }
 
-  lintel::Files& files = door.os.files;
   const std::string data = TopTenDataFile(door);
   std::string bulletin = door.st.BulletinPath;
   if (lintel::FileExists(door, data)) {
-    std::string content = files.ReadAll(data);
-    if (content.size() < kTopTenShortestData) {
-      files.Remove(data);
+    std::optional<std::string> first = ReadDataHead(door, 1);
+    if (!first) {
       lintel::NewLines(door, 2);
       lintel::Display(door, "Sorry, couldn't find the Top Ten List!",
                       {.fg = lintel::kLightRed, .beep = 1, .centre = 1, .newline = 1});
       lintel::Pause(door);
       return;
     }
-    std::vector<std::string> first = lintel::SplitLines(content, 1);
-    bulletin = first.empty() ? std::string() : first[0];
+    std::vector<std::string> lines = lintel::SplitLines(*first, 1);
+    bulletin = lines.empty() ? std::string() : lines[0];
   }
 
   lintel::ClearScreen(door, 0);
   if (bulletin.empty()) {
     throw lintel::Fault(lintel::kFaultBadFileName, 0, "top-ten bulletin path is empty");
   }
-  std::vector<std::string> lines = lintel::SplitLines(files.ReadAll(bulletin), kShownLines);
+  std::vector<std::string> lines =
+      lintel::SplitLines(lintel::ReadTextHead(door.os.files, bulletin, kShownLines), kShownLines);
   if (lines.size() < kShownLines) {
     throw lintel::Fault(lintel::kFaultInputPastEnd, 0, "top-ten bulletin has too few lines");
   }
   for (size_t i = 0; i < kShownLines; ++i) {
-    lintel::Display(door, lines[i], {.fg = LineColour(i), .newline = 1});
+    lintel::Display(door, lines[i], {.fg = kLineColours[i], .newline = 1});
   }
   lintel::Pause(door);
 }

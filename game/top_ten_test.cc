@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "dropfile/caller_record.h"
 #include "platform/fault.h"
 #include "platform/screen.h"
+#include "platform/testing/faulty_files.h"
 
 namespace bramwell {
 namespace {
@@ -141,6 +143,8 @@ TEST(EnterScoreTest, Cases) {
        {{9000, "N1"}, {8000, "N2"}, {7000, "N3"}, {6000, "N4"}, {5000, "N5"},
         {4000, "N6"}, {3000, "N7"}, {2000, "N8"}, {1000, "N9"}, {500, "N10"}}},
       {"stored after NameCase", {}, 100, "A CALLER III", true, {{100, "A Caller III"}}},
+      {"a line end or end-of-file mark in a name becomes a blank", {{50, "evil name x y"}},
+       100, "EVIL\rNAME\nX\x1aY", true, {{100, "Evil Name X Y"}}},
       {"listed lower at entry 1: replaced in place",
        {{1000, "A CALLER"}, {900, "B"}}, 2000, "a caller", true,
        {{2000, "A Caller"}, {900, "B"}}},
@@ -211,6 +215,24 @@ TEST_F(TopTenTest, DataFileWithTooFewLinesIsAFault) {
   } catch (const Fault& f) {
     EXPECT_EQ(f.number(), lintel::kFaultInputPastEnd);
   }
+}
+
+TEST_F(TopTenTest, DataFileThatCannotBeReadIsAFaultAndNeverReplaced) {
+  const std::string data = "BRAMWEL.BLT\r\n 900 ,Someone Else\r\n" + NoNames(9);
+  dir.Write("BRAMWEL.BUL", data);
+  lintel::FaultyFiles faulty(files);
+  faulty.FailEvery(lintel::FaultyFiles::Op::kCanOpenForReading, EACCES);
+  faulty.FailEvery(lintel::FaultyFiles::Op::kOpenInput, EACCES);
+  lintel::Platform os{clock, faulty, system, line, keyboard, screen, presenter, waiter};
+  lintel::Door node(os);
+  node.id = door.id;
+  try {
+    ReadTopTen(node);
+    FAIL() << "no fault";
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.number(), lintel::kFaultPermissionDenied);
+  }
+  EXPECT_EQ(dir.Read("BRAMWEL.BUL"), data);
 }
 
 TEST_F(TopTenTest, DataFileFoundWithoutRegardToCase) {
@@ -400,6 +422,18 @@ TEST_F(TopTenLockTest, AHangUpEndsTheWait) {
   HoldLock();
   dir.Write("BRAMWEL.BUL", kFreshData);
   line.HangUpAt(500);
+  EXPECT_TRUE(EndOf([&] { AddToTopTen(door, 5000); }).has_value());
+  EXPECT_LT(clock.MonotonicMillis(), 1000);
+  EXPECT_EQ(dir.Read("BRAMWEL.BUL"), kFreshData);
+}
+
+TEST_F(TopTenLockTest, TheEndSignalEndsTheWaitOfALocalVisit) {
+  Caller();
+  line.Close();
+  door.caller.LocalMode = 1;
+  HoldLock();
+  dir.Write("BRAMWEL.BUL", kFreshData);
+  system.end_requested = true;
   EXPECT_TRUE(EndOf([&] { AddToTopTen(door, 5000); }).has_value());
   EXPECT_LT(clock.MonotonicMillis(), 1000);
   EXPECT_EQ(dir.Read("BRAMWEL.BUL"), kFreshData);

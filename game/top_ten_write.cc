@@ -31,7 +31,9 @@ constexpr unsigned char kDoubleLine = 205;  // the double horizontal line of cod
 constexpr size_t kPlainScoreColumn = 57;
 constexpr size_t kScoreWidth = 10;
 
-std::string Ansi(std::string_view params) { return std::string(1, kEsc) + "[" + std::string(params); }
+std::string Ansi(std::string_view params) {
+  return std::string(1, kEsc) + "[" + std::string(params);
+}
 
 std::string CursorForward(int64_t n) { return Ansi(lintel::NumberText(n) + "C"); }
 
@@ -81,7 +83,6 @@ void WriteTopTen(Door& door, const TopTen& list) {
   const size_t updated_pad = CentrePad(updated);
 
   std::string plain;
-  std::string data;
   std::string ansi;
   plain += std::string(title_pad, ' ') + title + kCrLf;
   plain += std::string(updated_pad, ' ') + updated + kCrLf;
@@ -94,12 +95,10 @@ void WriteTopTen(Door& door, const TopTen& list) {
       Ansi("1;33;40m") + std::string(kSeparatorWidth, static_cast<char>(kDoubleLine)) + kCrLf;
   ansi += ansi_separator;
 
-  data += list.bulletin_path + kCrLf;
   for (size_t i = 0; i < list.entries.size(); ++i) {
     const TopTenEntry& entry = list.entries[i];
     const size_t number = i + 1;
     const bool last = number == list.entries.size();
-    data += lintel::SignedText(entry.score) + " ," + entry.name + kCrLf;
 
     const std::string text = EntryText(number, entry.name);
     const std::string score = RightAligned(entry.score, kScoreWidth);
@@ -126,7 +125,7 @@ void WriteTopTen(Door& door, const TopTen& list) {
 
   lintel::Files& files = door.os.files;
   files.Replace(list.bulletin_path, plain);
-  files.Replace(TopTenDataFile(door), data);
+  files.Replace(TopTenDataFile(door), TopTenDataText(list));
   files.Replace(AnsiBulletinPath(list.bulletin_path), ansi);
 }
 
