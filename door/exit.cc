@@ -50,7 +50,8 @@ void Goodbye(Door& door) {
 void WriteBack(Door& door) {
   const int16_t kind = door.caller.DropFileKind;
   if (HasDropFileWriter(kind)) {
-    WriteDropFile(door.os.files, door.caller);  // a fault goes on to the error trap
+    // A fault goes on to the error trap.
+    WriteDropFile(door.os.files, door.os.clock.Now(), door.caller);
   } else if (kind != kDropGtUser) {
     uint8_t attribute;
     MakeAttr(31, kRed, attribute);

@@ -13,6 +13,8 @@
 #include "dropfile/dispatch.h"
 #include "dropfile/door_sys.h"
 #include "dropfile/local_caller.h"
+#include "dropfile/pcboard.h"
+#include "dropfile/text_drop_files.h"
 #include "platform/fault.h"
 #include "platform/text_file.h"
 
@@ -128,9 +130,16 @@ bool NextConfigLine(Door& door, std::string& line) {
   return true;
 }
 
-[[noreturn]] void ReaderMissing(int16_t kind) {
-  throw Fault(kFaultIllegalFunctionCall, 0,
-              "no reader for drop-file kind " + std::to_string(kind) + " yet");
+// A PCBoard reader that found nothing to go on ends the door at once, writing nothing back:
+// silently when the caller has already gone (no connect speed), else with a word to the sysop.
+void EndUnlessRead(Door& door, PcboardRead read) {
+  if (read == PcboardRead::kRead) return;
+  if (read == PcboardRead::kShortPcboardSys) {
+    door.os.screen.Bell();
+    LocalMessage(door, "Error reading PCBOARD.SYS");
+    DelayOrKey(door, 4);
+  }
+  EndAtOnce(door);
 }
 
 }  // namespace
@@ -162,18 +171,33 @@ void ReadDropFile(Door& door) {
   // The path was upper-cased before the place-holders went in; the test is case-blind.
   DropFormat format = ChooseDropFormat(UpperCase(rec.DropFilePath));
   LocalTime now = door.os.clock.Now();
+  const std::string pcbdat = door.os.system.GetEnv("PCBDAT");
   switch (format.kind) {
+    case kDropPcboardSys:
+      CheckDropFile(door, rec.DropFilePath, format.fault_code);
+      return EndUnlessRead(door, ReadPcboardSys(door.os.files, pcbdat, rec));
+    case kDropUsersSys:
+      return EndUnlessRead(door, ReadUsersSys(door.os.files, pcbdat, rec));
     case kDropDoorSys:
       CheckDropFile(door, rec.DropFilePath, format.fault_code);
-      ReadDoorSys(door.os.files, now, rec);
-      return;
+      return ReadDoorSys(door.os.files, now, rec);
+    case kDropCallInfo:
+      CheckDropFile(door, rec.DropFilePath, format.fault_code);
+      return ReadCallInfo(door.os.files, rec);
+    case kDropDorInfo:
+      CheckDropFile(door, rec.DropFilePath, format.fault_code);
+      return ReadDorInfo(door.os.files, now, rec);
+    case kDropSfDoors:
+      CheckDropFile(door, rec.DropFilePath, format.fault_code);
+      return ReadSfDoors(door.os.files, now, rec);
     case kDropUserInfo: {
       std::string own = rec.DropFilePath;
       rec.DropFilePath = own.substr(0, own.size() - 12) + "DOOR.SYS";
       CheckDropFile(door, rec.DropFilePath, format.fault_code);
       ReadDoorSys(door.os.files, now, rec);
       rec.DropFilePath = own;
-      ReaderMissing(format.kind);
+      CheckDropFile(door, rec.DropFilePath, kUserInfoFaultCode);
+      return ReadUserInfo(door.os.files, rec);
     }
     case kDropGtUser: {
       std::string line;
@@ -184,13 +208,14 @@ void ReadDropFile(Door& door) {
       if (NextConfigLine(door, line)) rec.NodeNumber = NumberOf16(line);
       if (rec.ComPort < 1) rec.ComPort = 1;
       if (rec.NodeNumber < 1) rec.NodeNumber = 1;
-      ReaderMissing(format.kind);
+      CheckDropFile(door, rec.DropFilePath, format.fault_code);
+      return ReadGtUser(door.os.files, now, rec);
     }
-    case kDropNone:
-      ConfigurationError(door);
+    case kDropTriBbs:
+      CheckDropFile(door, rec.DropFilePath, format.fault_code);
+      return ReadTriBbs(door.os.files, now, rec);
     default:
-      if (format.fault_code != 0) CheckDropFile(door, rec.DropFilePath, format.fault_code);
-      ReaderMissing(format.kind);
+      ConfigurationError(door);
   }
 }
 

@@ -160,15 +160,17 @@ TEST_F(StartupTest, DropFileMarkedLocalStaysOffTheLineUnlessThroughTheDriver) {
 }
 
 TEST_F(StartupTest, LineThatCannotBeOpenedEndsTheVisitAsALostCarrier) {
-  dir.Write("door.sys", RemoteDoorSys());
+  std::string door_sys = RemoteDoorSys();
+  door_sys.replace(door_sys.find("\nGR\n"), 4, "\ngr\n");
+  dir.Write("door.sys", door_sys);
   WriteConfig("door.sys");
   line.open_fails = true;
   door.Headless = true;
   EXPECT_EQ(Start("bramwell.cfg"), kExitOk);
   ASSERT_FALSE(system.system_log.empty());
   EXPECT_EQ(system.system_log[0], "Cannot open the caller's line COM1");
-  // Written back (the writer turns the date 07/15/96 into 07-15-96); nothing was sent.
-  EXPECT_NE(dir.Read("door.sys").find("\n07-15-96\n"), std::string::npos);
+  // Written back (the writer upper-cases the graphics line); nothing was sent.
+  EXPECT_NE(dir.Read("door.sys").find("\nGR\n"), std::string::npos);
   EXPECT_TRUE(line.sent.empty());
 }
 

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "dropfile/pcboard_records.h"
 
 namespace lintel {
 
@@ -107,6 +110,7 @@ struct CallerRecord {
   // DOOR.SYS lines kept as read for the write-back.
   struct DoorSysKept {
     std::string SpeedLine;        // line 2
+    std::string LastCallDateLine;  // line 17
     std::string SecondsLeftLine;  // line 18
     std::string MainDirLine;      // line 33
     std::string GenDirLine;       // line 34
@@ -116,6 +120,39 @@ struct CallerRecord {
     std::string RecordLockingLine;  // line 40 (DORINFOx.DEF line 6 too)
     std::string LastCallTimeLine;   // line 45
   } DoorSys;
+
+  // The other text formats' lines kept for the write-back, named after their line numbers.
+  struct CallInfoKept {
+    std::string Line10, Line11, Line18, Line24, Line27, Line28, Line32, Line33, Line34, Line36;
+    int32_t Line16Value = 0;
+  } CallInfo;
+  struct DorInfoKept {
+    std::string SysopFirstName;  // line 2
+    std::string SysopLastName;   // line 3
+    std::string SpeedLine;       // line 5
+    std::string LastLine;        // line 13; line 6 is DoorSys.RecordLockingLine
+  } DorInfo;
+  struct SfDoorsKept {
+    int32_t Line8Value = 0;
+    int32_t LogonSeconds = 0;  // line 15
+    int32_t Line16Value = 0;
+    int32_t Line25Value = 0;
+    std::string Line9, Line10, Line17, Line18, Line19, Line20, Line22, Line23, Line33;
+  } SfDoors;
+  struct UserInfoKept {
+    std::string Line3, Line4, Line6, Line7, Line9, Line12, Line14, Line16;
+    int16_t Line11Value = 0;
+    int16_t Line13Value = 0;
+    int32_t Line17Value = 0;
+    int32_t Line18Value = 0;
+  } UserInfo;
+  std::string TriBbsLine15;
+
+  // The PCBoard records as read, written back in place with the visit's changes.
+  PcboardImages Pcboard;
+
+  // The BBS's lines after the last line of a text format, written back after it unchanged.
+  std::vector<std::string> ExtraLines;
 
   // The line end the drop file was read with ("\r\n", "\n" or "\r"); the write-back uses it.
   std::string DropLineEnd = "\r\n";

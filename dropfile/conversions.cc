@@ -159,6 +159,10 @@ int16_t PortFromText(std::string_view port_text) {
   return NumberOf16(port_text.substr(3));
 }
 
+std::string_view PartOf(std::string_view text, size_t first, size_t count) {
+  return first < text.size() ? text.substr(first, count) : std::string_view();
+}
+
 std::string Trim(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};

@@ -27,6 +27,9 @@ int16_t MinuteOfDay(std::string_view time_text);
 // characters. A text shorter than three characters is fault 5 "Illegal Function Call".
 int16_t PortFromText(std::string_view port_text);
 
+// Up to `count` characters of a text from `first` (0-based): what the text has of them.
+std::string_view PartOf(std::string_view text, size_t first, size_t count);
+
 // Blanks (32) removed at both ends, and letters a-z upper-cased.
 std::string Trim(std::string_view text);
 std::string UpperCase(std::string_view text);

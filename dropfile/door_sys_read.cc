@@ -1,50 +1,24 @@
 // The DOOR.SYS reader. The file has up to 52 lines, one field each; every line is trimmed of
-// blanks at both ends, a missing line reads as empty, and lines after the 52nd are ignored.
-// The lines that the door does not use are kept so that the writer can give them back.
+// blanks at both ends and a missing line reads as empty. The lines that the door does not use,
+// and the BBS's own lines after the 52nd, are kept so that the writer can give them back.
 #include <string>
-#include <vector>
 
 #include "dropfile/conversions.h"
 #include "dropfile/door_sys.h"
-#include "platform/text_file.h"
+#include "dropfile/drop_lines.h"
 
 namespace lintel {
 namespace {
 
 constexpr size_t kDoorSysLines = 52;
 
-// The trimmed lines of the file, numbered from 1 as in the format.
-class DoorSysLines {
- public:
-  DoorSysLines(const std::string& content, std::string& line_end) {
-    for (const std::string& line : SplitLines(content, kDoorSysLines, &line_end)) {
-      lines_.push_back(Trim(line));
-    }
-  }
-  const std::string& operator[](size_t number) const {
-    static const std::string kEmpty;
-    return number >= 1 && number <= lines_.size() ? lines_[number - 1] : kEmpty;
-  }
-  int16_t Yes(size_t number) const { return (*this)[number] == "Y" ? kTrue : kFalse; }
-  int16_t Num16(size_t number) const { return NumberOf16((*this)[number]); }
-  int32_t Num32(size_t number) const { return NumberOf32((*this)[number]); }
-
- private:
-  std::vector<std::string> lines_;
-};
-
-// Up to `count` characters from `first` (0-based), or what the text has of them.
-std::string_view Part(std::string_view text, size_t first, size_t count) {
-  return first < text.size() ? text.substr(first, count) : std::string_view();
-}
-
 // "07/15/96" becomes "07-15-96": characters 1-2, 4-5 and the last two, joined by "-". A short
 // text gives what it has of each.
 std::string LastCallDateOf(std::string_view line) {
   std::string_view year = line.size() > 2 ? line.substr(line.size() - 2) : line;
-  std::string date(Part(line, 0, 2));
+  std::string date(PartOf(line, 0, 2));
   date += '-';
-  date += Part(line, 3, 2);
+  date += PartOf(line, 3, 2);
   date += '-';
   date += year;
   return date;
@@ -53,7 +27,8 @@ std::string LastCallDateOf(std::string_view line) {
 }  // namespace
 
 void ParseDoorSys(const std::string& content, const LocalTime& now, CallerRecord& rec) {
-  const DoorSysLines line(content, rec.DropLineEnd);
+  DropLines line(content, kDoorSysLines, DropLines::Blanks::kTrim);
+  line.KeepLayout(rec);
 
   rec.ComPortText = UpperCase(line[1]) == "LOCAL" ? "COM0:" : line[1];
   rec.ConnectSpeed = line[2];
@@ -67,10 +42,10 @@ void ParseDoorSys(const std::string& content, const LocalTime& now, CallerRecord
   rec.Parity = line.Num16(3);
   rec.NodeNumber = line.Num16(4);
   rec.LockedSpeed = line[5];
-  rec.LocalDisplay = line.Yes(6);
-  rec.PrinterOn = line.Yes(7);
-  rec.PageBell = line.Yes(8);
-  rec.CallerAlarm = line.Yes(9);
+  rec.LocalDisplay = line.Yes(6) ? kTrue : kFalse;
+  rec.PrinterOn = line.Yes(7) ? kTrue : kFalse;
+  rec.PageBell = line.Yes(8) ? kTrue : kFalse;
+  rec.CallerAlarm = line.Yes(9) ? kTrue : kFalse;
   rec.UserName = line[10];
   rec.City = line[11];
   rec.HomePhone = line[12];
@@ -79,6 +54,7 @@ void ParseDoorSys(const std::string& content, const LocalTime& now, CallerRecord
   rec.SecurityLevel = line.Num32(15);
   rec.TimesOn = line.Num16(16);
   rec.LastCallDate = LastCallDateOf(line[17]);
+  rec.DoorSys.LastCallDateLine = line[17];
   rec.DoorSys.SecondsLeftLine = line[18];
   rec.MinutesAllowed = line.Num16(19);
   rec.GraphicsText = UpperCase(line[20]);
@@ -119,15 +95,12 @@ void ParseDoorSys(const std::string& content, const LocalTime& now, CallerRecord
   rec.MessagesLeft = line.Num32(52);
 
   // A file without a logon time: the caller logged on when the door started.
-  if (rec.LogonTime.empty()) {
-    rec.LogonTime = TimeText(now).substr(0, 5);
-    rec.LogonMinute = MinuteOfDay(rec.LogonTime);
-  }
+  if (rec.LogonTime.empty()) LogOnNow(now, rec);
 }
 
 void ReadDoorSys(Files& files, const LocalTime& now, CallerRecord& rec) {
   rec.DropFileKind = kDropDoorSys;
-  ParseDoorSys(ReadTextHead(files, rec.DropFilePath, kDoorSysLines), now, rec);
+  ParseDoorSys(ReadDropText(files, rec.DropFilePath, kDoorSysLines), now, rec);
 }
 
 }  // namespace lintel

@@ -223,13 +223,13 @@ TEST(FormatDoorSysTest, RoundTripChangesOnlyWhatTheTableChanges) {
   for (const std::string end : {"\r\n", "\n"}) {
     SCOPED_TRACE(end == "\n" ? "LF" : "CR LF");
     Lines lines = kFull52;
-    lines.push_back("line 53 is not kept");
+    lines.push_back("  the BBS's own line 53 ");
+    lines.push_back("line 54");
     CallerRecord rec = Parse(Join(lines, end));
     rec.TimeLeft = 45;
 
-    Lines expected = kFull52;
-    expected[16] = "07-15-96";  // the date as the reader normalised it
-    expected[18] = "45";        // minutes left at exit; line 18 (seconds) stays
+    Lines expected = lines;
+    expected[18] = "45";  // minutes left at exit; line 18 (seconds) stays
     EXPECT_EQ(FormatDoorSys(rec), Join(expected, end));
   }
 }

@@ -1,31 +1,15 @@
 // The DOOR.SYS writer: the record goes back line by line in the order the reader took it.
 // Lines 1 to 32 are always written, line 33 only with a main-directory line, and lines 34 to
-// 52 only with both the main and the GEN directory lines, so the file has 32, 33 or 52 lines.
+// 52 only with both the main and the GEN directory lines, so the file has 32, 33 or 52 lines;
+// a file that had lines after the 52nd gets all 52 back and then those lines.
 #include <string>
 
 #include "dropfile/conversions.h"
 #include "dropfile/door_sys.h"
+#include "dropfile/drop_lines.h"
 
 namespace lintel {
 namespace {
-
-// Collects the lines, each ended as the file that was read ended its lines.
-class LineWriter {
- public:
-  explicit LineWriter(const std::string& line_end)
-      : line_end_(line_end.empty() ? "\r\n" : line_end) {}
-  void Text(std::string_view text) {
-    out_ += text;
-    out_ += line_end_;
-  }
-  void Number(int64_t value) { Text(NumberText(value)); }
-  void YesNo(bool yes) { Text(yes ? "Y" : "N"); }
-  std::string Take() { return std::move(out_); }
-
- private:
-  std::string line_end_;
-  std::string out_;
-};
 
 std::string WithoutLeadingBlanks(const std::string& text) {
   size_t first = text.find_first_not_of(' ');
@@ -36,7 +20,7 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 
 std::string FormatDoorSys(const CallerRecord& rec) {
   const CallerRecord::DoorSysKept& kept = rec.DoorSys;
-  LineWriter w(rec.DropLineEnd);
+  LineWriter w(rec);
   w.Text(rec.ComPortText);
   w.Text(kept.SpeedLine);
   w.Number(rec.Parity);
@@ -53,7 +37,7 @@ std::string FormatDoorSys(const CallerRecord& rec) {
   w.Text(rec.Password);  // the BBS's own field, given back unchanged
   w.Number(rec.SecurityLevel);
   w.Number(rec.TimesOn);
-  w.Text(rec.LastCallDate);
+  w.Text(kept.LastCallDateLine);  // as the BBS wrote it: 07/15/96 stays 07/15/96
   w.Text(kept.SecondsLeftLine);
   w.Number(rec.TimeLeft);
   w.Text(rec.GraphicsText);
@@ -69,10 +53,10 @@ std::string FormatDoorSys(const CallerRecord& rec) {
   w.Number(rec.DailyK);
   w.Number(rec.DailyKLimit);
   w.Text(rec.BirthDate);
-  if (kept.MainDirLine.empty()) return w.Take();
+  if (!w.WritesOptional(kept.MainDirLine)) return w.Take();
 
   w.Text(kept.MainDirLine);
-  if (kept.GenDirLine.empty()) return w.Take();
+  if (!w.WritesOptional(kept.GenDirLine)) return w.Take();
 
   w.Text(kept.GenDirLine);
   w.Text(kept.SysopLine);

@@ -1,10 +1,9 @@
 // The write-back on exit, chosen by the format that was read.
 #include "dropfile/write_back.h"
 
-#include <string>
-
 #include "dropfile/door_sys.h"
-#include "platform/fault.h"
+#include "dropfile/pcboard.h"
+#include "dropfile/text_drop_files.h"
 
 namespace lintel {
 
@@ -24,17 +23,25 @@ bool HasDropFileWriter(int16_t kind) {
   }
 }
 
-void WriteDropFile(Files& files, const CallerRecord& rec) {
-  if (!HasDropFileWriter(rec.DropFileKind)) return;
+void WriteDropFile(Files& files, const LocalTime& now, const CallerRecord& rec) {
   switch (rec.DropFileKind) {
+    case kDropPcboardSys:
+    case kDropUsersSys:
+      return WritePcboard(files, now, rec);
     case kDropDoorSys:
-      WriteDoorSys(files, rec);
-      return;
+      return WriteDoorSys(files, rec);
+    case kDropCallInfo:
+      return WriteCallInfo(files, rec);
+    case kDropDorInfo:
+      return WriteDorInfo(files, rec);
+    case kDropSfDoors:
+      return WriteSfDoors(files, rec);
+    case kDropUserInfo:
+      return WriteUserInfo(files, rec);
+    case kDropTriBbs:
+      return WriteTriBbs(files, rec);
     default:
-      // The other formats have no reader yet, so no record of their kind can reach here.
-      throw Fault(kFaultIllegalFunctionCall, 0,
-                  "Illegal function call: no writer for drop-file kind " +
-                      std::to_string(rec.DropFileKind) + " yet");
+      return;  // GTUSER.BBS and a visit without a drop file
   }
 }
 

@@ -70,11 +70,9 @@ TEST_F(DropFileOnDiskTest, DoorSysIsWrittenBackInPlaceKeepingItsMode) {
     EXPECT_EQ(rec.DropFileKind, kDropDoorSys);
     EXPECT_EQ(rec.UserName, "ANN SMITH");
 
-    rec.TimeLeft = 30;  // line 19 already says 30: the file comes back as it was but line 17
-    WriteDropFile(files, rec);
-    std::string expected = original;
-    expected.replace(expected.find("01/02/96"), 8, "01-02-96");
-    EXPECT_EQ(FileText("DOOR.SYS"), expected);
+    rec.TimeLeft = 30;  // line 19 already says 30: the file comes back as it was
+    WriteDropFile(files, kNow, rec);
+    EXPECT_EQ(FileText("DOOR.SYS"), original);
     EXPECT_EQ(FileMode("DOOR.SYS"), 0640u);
   }
 }
@@ -88,25 +86,9 @@ TEST_F(DropFileOnDiskTest, KindsWithoutAWriterWriteNothing) {
     rec.DropFilePath = "GTUSER.BBS";
     rec.DropFileKind = kind;
     EXPECT_FALSE(HasDropFileWriter(kind));
-    WriteDropFile(files, rec);
+    WriteDropFile(files, kNow, rec);
     EXPECT_EQ(FileText("GTUSER.BBS"), "as the BBS wrote it");
   }
-}
-
-TEST_F(DropFileOnDiskTest, WritersStillToComeAreAFault) {
-  WriteFile("CALLINFO.BBS", "as the BBS wrote it", 0644);
-  PosixFiles files(dir_);
-  CallerRecord rec;
-  rec.DropFilePath = "CALLINFO.BBS";
-  rec.DropFileKind = kDropCallInfo;
-  try {
-    WriteDropFile(files, rec);
-    FAIL() << "no fault";
-  } catch (const Fault& f) {
-    EXPECT_EQ(f.number(), kFaultIllegalFunctionCall);
-    EXPECT_STREQ(f.what(), "Illegal function call: no writer for drop-file kind 4 yet");
-  }
-  EXPECT_EQ(FileText("CALLINFO.BBS"), "as the BBS wrote it");
 }
 
 TEST(HasDropFileWriterTest, EveryKindThatIsWrittenBack) {

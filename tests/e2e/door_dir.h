@@ -13,8 +13,8 @@
 namespace lintel::e2e {
 
 // The 52 lines of a DOOR.SYS for a remote caller on COM1: at 19200 with 60 minutes and colour
-// graphics. Every line is in the form the door writes back, except line 17 (the last-call date
-// "07/15/96", written back as "07-15-96") and line 20 ("gr", written back upper-cased).
+// graphics. Every line is in the form the door writes back, except line 20 ("gr", written back
+// upper-cased).
 std::vector<std::string> RemoteCallerDoorSys();
 
 // Lines joined with `line_end` after each of them.

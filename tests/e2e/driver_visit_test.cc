@@ -57,7 +57,6 @@ class DriverVisitTest : public ::testing::Test {
     ASSERT_EQ(lines.size(), 52u) << Printable(*text);
     EXPECT_TRUE(lines[18] == "60" || lines[18] == "59") << "minutes left: " << lines[18];
     std::vector<std::string> expected = RemoteCallerDoorSys();
-    expected[16] = "07-15-96";  // the last-call date in the writer's form
     expected[18] = lines[18];
     expected[19] = "GR";        // graphics upper-cased
     EXPECT_EQ(lines, expected);
