@@ -55,11 +55,8 @@ void ParseDorInfo(const std::string& content, const LocalTime& now, CallerRecord
   kept.LastLine = line[13];
 
   rec.NodeNumber = NodeOfName(rec.DropFilePath);
-  rec.LocalDisplay = kTrue;
   rec.LockedSpeed = rec.ConnectSpeed;
-  LogOnNow(now, rec);
-  rec.TimesOn = 1;
-  rec.LastCallDate = "01-01-80";
+  NoCallHistory(now, rec);
 }
 
 void ReadDorInfo(Files& files, const LocalTime& now, CallerRecord& rec) {

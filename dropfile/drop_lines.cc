@@ -42,6 +42,13 @@ void LogOnNow(const LocalTime& now, CallerRecord& rec) {
   rec.LogonMinute = MinuteOfDay(rec.LogonTime);
 }
 
+void NoCallHistory(const LocalTime& now, CallerRecord& rec) {
+  rec.LocalDisplay = kTrue;
+  LogOnNow(now, rec);
+  rec.TimesOn = 1;
+  rec.LastCallDate = "01-01-80";
+}
+
 LineWriter::LineWriter(const CallerRecord& rec)
     : rec_(rec), line_end_(rec.DropLineEnd.empty() ? "\r\n" : rec.DropLineEnd) {}
 

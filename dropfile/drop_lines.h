@@ -52,6 +52,10 @@ std::string ReadDropText(Files& files, const std::string& path, size_t max_lines
 // LogonTime and LogonMinute of a caller whose file gives no logon time: the door's start.
 void LogOnNow(const LocalTime& now, CallerRecord& rec);
 
+// What a format without the caller's history gives: the local display on, the logon at the
+// door's start, one call, and a last call of 01-01-80.
+void NoCallHistory(const LocalTime& now, CallerRecord& rec);
+
 // Collects the lines of a drop file that is written back, each ended as the file that was read
 // ended its lines.
 class LineWriter {

@@ -95,8 +95,8 @@ void ReadUserFile(Files& files, const std::string& pcbdat, CallerRecord& rec) {
 }  // namespace
 
 std::string PcboardSysBeside(const std::string& users_sys_path) {
-  return users_sys_path.substr(0, users_sys_path.size() - std::min<size_t>(9, users_sys_path.size())) +
-         "PCBOARD.SYS";
+  const size_t keep = users_sys_path.size() - std::min<size_t>(9, users_sys_path.size());
+  return users_sys_path.substr(0, keep) + "PCBOARD.SYS";
 }
 
 PcboardRead DecodePcboardSys(std::span<const uint8_t> file, CallerRecord& rec) {

@@ -44,10 +44,7 @@ void ParseTriBbs(const std::string& content, const LocalTime& now, CallerRecord&
     rec.SysopLastName = rec.SysopName.substr(blank + 1);
   }
 
-  rec.LocalDisplay = kTrue;
-  LogOnNow(now, rec);
-  rec.TimesOn = 1;
-  rec.LastCallDate = "01-01-80";
+  NoCallHistory(now, rec);
 }
 
 void ReadTriBbs(Files& files, const LocalTime& now, CallerRecord& rec) {

@@ -1,7 +1,6 @@
 // Feeds any bytes to the DOOR.SYS reader and writes the result back. A fault is the door's
 // expected answer to a bad file; anything else that goes wrong is a bug. What the writer
-// produced must read back without a fault and write out the same again, except line 17, whose
-// date conversion is not meant to be repeated on its own output.
+// produced must read back without a fault and write out the same again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::string written = lintel::FormatDoorSys(rec);
   const std::vector<std::string> lines = lintel::SplitLines(written);
-  Check(lines.size() == 32 || lines.size() == 33 || lines.size() == 52);
+  // 32, 33 or 52 lines, or all 52 and then the BBS's lines after them.
+  Check(lines.size() == 32 || lines.size() == 33 || lines.size() >= 52);
+  Check(lines.size() <= 52 || lines.size() == 52 + rec.ExtraLines.size());
 
   lintel::CallerRecord again;
   try {
@@ -42,10 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();  // the door could not read back the file it wrote
   }
   Check(again.DropLineEnd == rec.DropLineEnd);
-  const std::vector<std::string> lines_again = lintel::SplitLines(lintel::FormatDoorSys(again));
-  Check(lines_again.size() == lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i != 16) Check(lines_again[i] == lines[i]);
-  }
+  Check(lintel::FormatDoorSys(again) == written);
   return 0;
 }
