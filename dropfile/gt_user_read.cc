@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "dropfile/conversions.h"
-#include "dropfile/drop_lines.h"
 #include "dropfile/text_drop_files.h"
 #include "platform/fault.h"
 #include "platform/text_file.h"
