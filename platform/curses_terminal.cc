@@ -4,6 +4,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
 #include <fcntl.h>
@@ -15,10 +16,13 @@
 #include <cstring>
 #include <cwchar>
 #include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/curses_keys.h"
 #include "platform/fault.h"
+#include "platform/screen_layout.h"
+#include "platform/signals.h"
 #include "platform/terminal_crash.h"
 
 // term.h names every terminfo capability as a macro; this one is also a Screen member.
@@ -188,13 +192,73 @@ unsigned CursesTerminal::AttrsOf(uint8_t attr) const {
   return attrs;
 }
 
+void CursesTerminal::FollowTerminalSize() {
+  struct winsize size {};
+  if (ioctl(fileno(out_), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  redraw_all_ = true;
+}
+
+void CursesTerminal::PresentNotice() {
+  // The notice in words over as many centred lines as the width needs.
+  std::vector<std::string> notice_rows;
+  std::string word, line;
+  const std::string notice = TooSmallNotice(LINES, COLS) + " ";
+  const size_t width = static_cast<size_t>(std::max(COLS, 1));
+  for (char c : notice) {
+    if (c != ' ') {
+      word.push_back(c);
+      continue;
+    }
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      notice_rows.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word.substr(0, width);
+    word.clear();
+  }
+  if (!line.empty()) notice_rows.push_back(line);
+  erase();
+  int top = std::max((LINES - static_cast<int>(notice_rows.size())) / 2, 0);
+  for (size_t i = 0; i < notice_rows.size() && top + static_cast<int>(i) < LINES; ++i) {
+    int col = std::max((COLS - static_cast<int>(notice_rows[i].size())) / 2, 0);
+    mvaddnstr(top + static_cast<int>(i), col, notice_rows[i].c_str(), COLS - col);
+  }
+}
+
 void CursesTerminal::Present(const Screen& screen) {
   set_term(term_);
+  if (TakeResizeSignal()) FollowTerminalSize();
+  const ScreenLayout layout = LayoutFor(LINES, COLS, screen.cursor_row());
+  if (!(layout == layout_)) {
+    layout_ = layout;
+    redraw_all_ = true;
+  }
+  if (redraw_all_) {
+    // The terminal's contents are unknown after a resize: it is cleared and drawn anew.
+    clearok(stdscr, TRUE);
+    erase();
+  }
+
+  if (!layout.fits) {
+    if (redraw_all_) PresentNotice();
+    shown_ = screen.cells();
+    redraw_all_ = false;
+    if (cursor_shown_ != 0) curs_set(0);
+    cursor_shown_ = 0;
+    leaveok(stdscr, TRUE);
+    wrefresh(stdscr);
+    return;
+  }
+
   const auto& cells = screen.cells();
-  int rows = std::min(LINES, Screen::kRows);
-  int cols = std::min(COLS, Screen::kCols);
+  const int term_rows = std::min(LINES, Screen::kRows);
+  const int cols = std::min(COLS, Screen::kCols);
   cchar_t run[Screen::kCols];
-  for (int row = 0; row < rows; ++row) {
+  for (int t = 0; t < term_rows; ++t) {
+    const int row = layout.screen_row_on[t] - 1;  // 0-based screen row shown on terminal row t
+    if (row < 0) continue;
     int col = 0;
     while (col < cols) {
       int start = col;
@@ -207,7 +271,7 @@ void CursesTerminal::Present(const Screen& screen) {
                  static_cast<short>(PairOf(cells[i].attr)), nullptr);
       }
       // Written in place: no wrapping, no cursor move, so the bottom-right cell is safe too.
-      if (n > 0) mvadd_wchnstr(row, start, run, n);
+      if (n > 0) mvadd_wchnstr(t, start, run, n);
       if (col < cols && n == 0) ++col;
     }
   }
@@ -218,15 +282,14 @@ void CursesTerminal::Present(const Screen& screen) {
     if (screen.bells() > bells_rung_) beep();
     bells_rung_ = screen.bells();
   }
-  int want_cursor = screen.cursor_visible() ? 1 : 0;
+  const int cursor_on = layout.TerminalRowOf(screen.cursor_row());
+  int want_cursor = screen.cursor_visible() && cursor_on >= 0 ? 1 : 0;
   if (want_cursor != cursor_shown_) {
     curs_set(want_cursor);
     cursor_shown_ = want_cursor;
   }
   leaveok(stdscr, want_cursor ? FALSE : TRUE);
-  if (want_cursor) {
-    wmove(stdscr, std::min(screen.cursor_row(), rows) - 1, std::min(screen.cursor_col(), cols) - 1);
-  }
+  if (want_cursor) wmove(stdscr, cursor_on, std::min(screen.cursor_col(), cols) - 1);
   wrefresh(stdscr);
 }
 

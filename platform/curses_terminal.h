@@ -19,6 +19,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/screen_layout.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -35,9 +36,12 @@ class CursesTerminal : public Presenter, public Keyboard {
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
-  // Redraws the cells that changed since the last Present (all of them the first time and
-  // after the terminal was resized), rings the bell once for each new BEL batch, places or
-  // hides the cursor. Cells beyond a terminal smaller than 80 by 25 are not shown.
+  // Redraws the cells that changed since the last Present (all of them the first time, after
+  // the terminal was resized and when the rows in view change), rings the bell once for each
+  // new BEL batch, places or hides the cursor. Where the screen stands on the terminal follows
+  // its size (platform/screen_layout.h): a terminal too small shows a notice of the size the
+  // door needs until it is resized. A resize (SIGWINCH, platform/signals.h) is followed at the
+  // next Present, which the signal's wake-up of the waiting loop brings at once.
   void Present(const Screen& screen) override;
 
   // The next key as a PC key; empty when none waits. Never blocks longer than the short wait
@@ -57,6 +61,10 @@ class CursesTerminal : public Presenter, public Keyboard {
   int PairOf(uint8_t attr) const;
   unsigned AttrsOf(uint8_t attr) const;
   std::string KeyOfCode(int code);
+  // Takes the terminal's new size from the device.
+  void FollowTerminalSize();
+  // The too-small notice, centred.
+  void PresentNotice();
 
   int in_fd_;
   int crash_slot_ = -1;
@@ -70,6 +78,7 @@ class CursesTerminal : public Presenter, public Keyboard {
 
   std::array<Screen::Cell, Screen::kRows * Screen::kCols> shown_{};
   bool redraw_all_ = true;
+  ScreenLayout layout_;  // the rows in view at the last Present
   int bells_rung_ = 0;
   int cursor_shown_ = -1;    // curs_set state; -1 before the first Present
   std::string pending_key_;  // the key read after a lone ESC

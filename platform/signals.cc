@@ -14,16 +14,29 @@ namespace lintel {
 namespace {
 
 volatile sig_atomic_t g_hang_up = 0;
+volatile sig_atomic_t g_resized = 0;
 int g_pipe[2] = {-1, -1};
 
-void OnHangUp(int) {
-  int saved = errno;
-  g_hang_up = 1;
+// Wakes the waiting loop. Async-signal-safe.
+void WakeWaiter() {
   if (g_pipe[1] >= 0) {
     char byte = 1;
     // The pipe is non-blocking: when it is full a wake-up is already pending.
     [[maybe_unused]] ssize_t ignored = write(g_pipe[1], &byte, 1);
   }
+}
+
+void OnHangUp(int) {
+  int saved = errno;
+  g_hang_up = 1;
+  WakeWaiter();
+  errno = saved;
+}
+
+void OnResize(int) {
+  int saved = errno;
+  g_resized = 1;
+  WakeWaiter();
   errno = saved;
 }
 
@@ -51,12 +64,27 @@ void InstallSignalHandlers() {
   // that the terminal and the line come back and the drop file is written.
   sigaction(SIGINT, &hang_up, nullptr);
   sigaction(SIGQUIT, &hang_up, nullptr);
+
+  // The sysop's terminal was resized: the presenter repaints (platform/curses_terminal.h).
+  // Installed before the terminal is taken over, so that curses leaves the signal to us.
+  struct sigaction resize = {};
+  resize.sa_handler = OnResize;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &resize, nullptr);
 }
 
 bool HangUpSignalled() { return g_hang_up != 0; }
 
+bool TakeResizeSignal() {
+  if (g_resized == 0) return false;
+  g_resized = 0;
+  return true;
+}
+
 void ResetSignals() {
   g_hang_up = 0;
+  g_resized = 0;
   DrainSignalPipe();
 }
 

@@ -96,5 +96,72 @@ TEST_F(SysopScreenTest, StatusLinesStandAfterArtThatClearsTheScreen) {
   }
 }
 
+// Terminals of other sizes: a larger one shows the screen at its top left; one of 80 by 24 keeps
+// both status lines on its last two rows and the caller's rows 2 to 23 above them while the
+// pause prompt (and the cursor) stands on row 23; a smaller one shows a notice.
+TEST_F(SysopScreenTest, TerminalSizes) {
+  struct Case {
+    const char* name;
+    int cols, rows;
+    int prompt_row;  // terminal row of the pause prompt; 0: the notice stands instead
+    int status_row;
+  } cases[] = {
+      {"132 x 40", 132, 40, 23, 24},
+      {"80 x 24", 80, 24, 22, 23},
+      {"60 x 20", 60, 20, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.WriteFile("open.ans", kArt, 0644);
+    pane_ = TmuxPane::Start(LocalVisitCommand(dir_, "xterm-256color"), c.cols, c.rows);
+    ASSERT_NE(pane_, nullptr);
+    if (c.prompt_row == 0) {
+      Rows rows = pane_->CaptureUntil(
+          [](const Rows& r) { return Dump(r).find("80 x 24") != std::string::npos; }, seconds(10));
+      EXPECT_NE(Dump(rows).find("needs a terminal of at least 80 x 24"), std::string::npos)
+          << Dump(rows);
+      EXPECT_EQ(PromptRow(rows), 0);
+    } else {
+      Rows rows = pane_->CaptureUntil(
+          [&](const Rows& r) { return PromptRow(r) != 0 && StatusLinesAt(r, c.status_row); },
+          seconds(10));
+      EXPECT_EQ(PromptRow(rows), c.prompt_row) << Dump(rows);
+      EXPECT_TRUE(StatusLinesAt(rows, c.status_row)) << Dump(rows);
+    }
+    EndVisit();  // the visit goes on behind the notice too
+  }
+}
+
+// A resize during the visit repaints the whole screen at once, for the new size.
+TEST_F(SysopScreenTest, ResizeRepaintsAtOnce) {
+  Rows rows = StartToPause("xterm-256color", 80, 25);
+  ASSERT_NE(pane_, nullptr);
+  ASSERT_EQ(PromptRow(rows), 23) << Dump(rows);
+  struct Step {
+    int cols, rows;
+    int prompt_row;  // 0: the notice
+    int status_row;
+  } steps[] = {{80, 24, 22, 23}, {70, 20, 0, 0}, {100, 30, 23, 24}, {80, 25, 23, 24}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::to_string(s.cols) + " x " + std::to_string(s.rows));
+    ASSERT_TRUE(pane_->Resize(s.cols, s.rows));
+    // Far less than the half minute until the door would next wake by itself.
+    rows = pane_->CaptureUntil(
+        [&](const Rows& r) {
+          if (s.prompt_row == 0) return Dump(r).find("80 x 24") != std::string::npos;
+          return PromptRow(r) == s.prompt_row && StatusLinesAt(r, s.status_row);
+        },
+        milliseconds(1500));
+    if (s.prompt_row == 0) {
+      EXPECT_NE(Dump(rows).find("80 x 24"), std::string::npos) << Dump(rows);
+    } else {
+      EXPECT_EQ(PromptRow(rows), s.prompt_row) << Dump(rows);
+      EXPECT_TRUE(StatusLinesAt(rows, s.status_row)) << Dump(rows);
+    }
+  }
+  EXPECT_EQ(Columns(rows[0], 1, 14), "Top of the art") << Dump(rows);
+  EndVisit();
+}
+
 }  // namespace
 }  // namespace lintel::e2e
