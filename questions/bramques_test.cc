@@ -102,6 +102,8 @@ class BramquesTest : public ::testing::Test {
 };
 
 
+TEST_F(BramquesTest, TheShippedQuestionsSurviveARoundTrip) { ExpectRoundTrip(QUESTIONS_SOURCE); }
+
 TEST_F(BramquesTest, PcCharactersAndEscapesSurviveARoundTrip) {
   std::string source = GoodSource();
   source.replace(source.find("Question 2.2?"), 13, "  \u00bfQu\u00e9? \u2554\u2550\u2557 \\\\ \\x07");
