@@ -73,6 +73,8 @@ TEST_F(LocalScreenTest, FontHasADistinctGlyphForEveryPrintableCharacter) {
   EXPECT_EQ(FontGlyph(200), (std::array<uint8_t, 8>{}));
 }
 
+// The blank keeps the erased cell's own attribute, as BIOS teletype output writes only the
+// character, whatever the current text colour.
 TEST_F(LocalScreenTest, LocalBackspaceErasesTheCellToTheLeft) {
   struct {
     int row, col, want_row, want_col;
@@ -84,7 +86,7 @@ TEST_F(LocalScreenTest, LocalBackspaceErasesTheCellToTheLeft) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
-    for (int row = 1; row <= 23; ++row) screen.PutText(row, 1, std::string(80, 'x'), 7);
+    for (int row = 1; row <= 23; ++row) screen.PutText(row, 1, std::string(80, 'x'), Attr(14, 2));
     screen.SetTextAttr(Attr(3, 1));
     screen.SetCursor(c.row, c.col);
     int row = 0, col = 0;
@@ -93,7 +95,7 @@ TEST_F(LocalScreenTest, LocalBackspaceErasesTheCellToTheLeft) {
     EXPECT_EQ(col, c.want_col);
     EXPECT_EQ(screen.cursor_row(), c.want_row);
     EXPECT_EQ(screen.cursor_col(), c.want_col);
-    EXPECT_EQ(screen.at(c.want_row, c.want_col), (Screen::Cell{' ', Attr(3, 1)}));
+    EXPECT_EQ(screen.at(c.want_row, c.want_col), (Screen::Cell{' ', Attr(14, 2)}));
     EXPECT_EQ(screen.at(c.row, c.col).ch, c.row == 1 && c.col == 1 ? ' ' : 'x');
   }
 }

@@ -96,6 +96,32 @@ TEST_F(GetInputTest, BackspaceSendsBackspaceBlankBackspaceAndRemovesTheLastChara
   EXPECT_EQ(TakeSent(), "ab\b \b\b \bc\b \b\r\n");
 }
 
+// With the local display off, the tracked cursor still moves back with each backspace, so that
+// the caller's later positioned output lands where the caller's cursor is.
+TEST_F(GetInputTest, BackspaceMovesTheTrackedCursorWithTheLocalDisplayOnOrOff) {
+  struct Case {
+    int16_t local_display;
+    int16_t start_row, start_col;
+    int16_t row_after, col_after;  // after typing two characters and erasing three
+  } cases[] = {
+      {-1, 5, 10, 5, 10},
+      {0, 5, 10, 5, 10},
+      {0, 6, 1, 6, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.local_display) + " from column " + std::to_string(c.start_col));
+    door.caller.LocalDisplay = c.local_display;
+    door.st.CurRow = c.start_row;
+    door.st.CurCol = c.start_col;
+    screen.SetCursor(c.start_row, c.start_col);
+    line.Feed("ab\b\b\b\r");  // the third backspace meets an empty text
+    door.st.PauseShown = 1;  // no closing new line
+    Input();
+    EXPECT_EQ(door.st.CurRow, c.row_after);
+    EXPECT_EQ(door.st.CurCol, c.col_after);
+  }
+}
+
 TEST_F(GetInputTest, CallerControlAndHighBytesAreIgnored) {
   line.Feed(std::string("a\x01\x1b\x7f\xb0") + "b\r");
   EXPECT_EQ(Input(), "a\x7f" "b");

@@ -22,8 +22,9 @@ void LocalBackspace(Door& door, int& row, int& col) {
     --r;
     c = Screen::kCols;
   }
-  // Teletype output of the blank would advance the cursor; the cursor stays on the erased cell.
-  screen.PutCell(r, c, ' ', screen.text_attr());
+  // BIOS teletype output writes the character only: the blank keeps the cell's attribute.
+  // (Teletype output would also advance the cursor; it stays on the erased cell.)
+  screen.PutCell(r, c, ' ', screen.at(r, c).attr);
   screen.SetCursor(r, c);
   row = r;
   col = c;

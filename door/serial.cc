@@ -42,9 +42,12 @@ void SerialFlush(Door& door) {
 int SerialDataWaiting(Door& door) {
   Line& line = door.os.line;
   if (!line.IsOpen()) return 0;
-  if (line.DataWaiting()) return -1;
-  if (line.CarrierLost()) RaiseCarrierEvent(door);
-  return 0;
+  // The carrier first: bytes that wait from a caller who is gone are not reported.
+  if (line.CarrierLost()) {
+    RaiseCarrierEvent(door);
+    return 0;
+  }
+  return line.DataWaiting() ? -1 : 0;
 }
 
 int SerialReadByte(Door& door) {

@@ -58,6 +58,16 @@ TEST_F(SerialEventTest, SendsAreGatheredUntilTheDoorWaits) {
   EXPECT_EQ(line.sent.substr(line.sent.size() - 4), "tail");
 }
 
+TEST_F(SerialEventTest, DataWaitingTestsTheCarrierFirst) {
+  RemoteAnsiCaller();
+  EnableCarrierEvent(door);
+  line.Feed("x");
+  EXPECT_EQ(SerialDataWaiting(door), -1);
+  line.HangUp();
+  EXPECT_EQ(SerialDataWaiting(door), 0);  // the byte still waits, but the caller is gone
+  EXPECT_TRUE(door.st.CarrierEventRaised);
+}
+
 TEST_F(SerialEventTest, DisabledEventIsNeverTakenUp) {
   RemoteAnsiCaller();
   line.HangUp();
