@@ -1,5 +1,5 @@
 // DOS services on the platform. Waits block in the platform's Waiter instead of counting timer
-// ticks in a busy loop; a caller hanging up during a wait is taken up at once.
+// ticks in a busy loop; a caller hanging up or an end signal during a wait ends it at once.
 #include "door/dosutil.h"
 
 #include "door/serial.h"
@@ -16,6 +16,10 @@ void WaitUnits(Door& door, int units, bool key_ends) {
   int64_t deadline = os.clock.MonotonicMillis() + MillisFromTicks(int64_t{units} * 18);
   for (;;) {
     EndOnHangUp(door);
+    // An end that the door does not take up here (the line closed for the idle refresh or not
+    // yet open at start-up, the door already ending) still ends the wait at once: a host sends
+    // SIGKILL a few seconds after SIGTERM, and the write-back must come first.
+    if (os.system.EndRequested() || SerialCarrierLost(door)) return;
     if (key_ends && !os.keyboard.ReadKey().empty()) return;
     int64_t left = deadline - os.clock.MonotonicMillis();
     if (left <= 0) return;

@@ -15,14 +15,15 @@ void WaitForEvents(Door& door, int64_t timeout_ms, WaitFor what);
 // A caller who hung up (or an end signal) ends the visit now; else nothing happens. Every wait
 // of the door runs it on each wake-up.
 void EndOnHangUp(Door& door);
-// Waits n units of 18 timer ticks (just under a second each). A caller hanging up during the
-// wait is taken up at once.
+// Waits n units of 18 timer ticks (just under a second each). A caller hanging up or an end
+// signal (SIGHUP, SIGTERM) ends the wait at once: the visit ends there (LostCarrier) when the
+// door takes the event up, otherwise the wait just returns and the flow goes on to its end.
 void Delay(Door& door, int n);
 // Waits up to n units; a local key ends the wait early (and is consumed).
 void DelayOrKey(Door& door, int n);
-// -1 when the file cannot be found (an empty path too); a directory counts as present.
+// -1 when no regular file is found (an empty path, a directory, a pipe or a device too).
 int FileMissing(Door& door, const std::string& path);
-// -1 when the file can be opened for reading; a directory, an empty path and every failure 0.
+// -1 when a regular file can be opened for reading; an empty path and every failure 0.
 int FileExists(Door& door, const std::string& path);
 void FlushKeyboard(Door& door);
 void DosVersion(Door& door, int& major, int& minor);

@@ -26,6 +26,19 @@ TEST_F(DosUtilTest, DelayOrKeyEndsAtALocalKey) {
   EXPECT_TRUE(keyboard.ReadKey().empty()) << "the key is consumed";
 }
 
+TEST_F(DosUtilTest, AnEndSignalEndsAWaitAtOnce) {
+  for (bool key_ends : {false, true}) {
+    SCOPED_TRACE(key_ends);
+    const int64_t start = clock.MonotonicMillis();
+    system.RequestEndAt(clock, start + 700);
+    key_ends ? DelayOrKey(door, 4) : Delay(door, 5);
+    EXPECT_EQ(clock.MonotonicMillis() - start, 700);
+    // Asked before the wait, the end leaves no wait at all.
+    key_ends ? DelayOrKey(door, 4) : Delay(door, 5);
+    EXPECT_EQ(clock.MonotonicMillis() - start, 700);
+  }
+}
+
 TEST_F(DosUtilTest, PresenceTestsFindOnlyRegularFiles) {
   dir.Write("quesnu1", "x");
   ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0755), 0);

@@ -159,6 +159,16 @@ TEST_F(CheckLimitsTest, CallerGoneAtTheRefreshEndsTheVisitWithoutGoodbye) {
   EXPECT_EQ(TakeSent().find("Thank you"), std::string::npos);
 }
 
+TEST_F(CheckLimitsTest, AnEndSignalWhileTheLineIsClosedEndsTheVisitAtOnce) {
+  const int64_t start = clock.MonotonicMillis();
+  // SIGTERM half a second into the 2-unit wait; the real line reads as lost from then on.
+  system.RequestEndAt(clock, start + 500);
+  line.HangUpAt(start + 500);
+  EXPECT_EQ(CheckIdle(50), kExitOk);
+  EXPECT_EQ(clock.MonotonicMillis() - start, 500);
+  EXPECT_EQ(TakeSent().find("Thank you"), std::string::npos);
+}
+
 TEST_F(CheckLimitsTest, LostCarrierShowsItsNoticeOnlyLocally) {
   struct Case {
     int16_t local_display;

@@ -1,6 +1,7 @@
 #include "door/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -215,7 +216,9 @@ TEST_F(StartupTest, BadConfigurationFilesAreFaults) {
   } cases[] = {
       {"missing", nullptr, kFaultFileNotFound},
       {"short", "door.sys\r\nTest BBS\r\n", kFaultInputPastEnd},
+      {"fifo", nullptr, kFaultFileNotFound},  // a named pipe would hang the read for good
   };
+  ASSERT_EQ(mkfifo(dir.File("fifo.cfg").c_str(), 0644), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     door.st = FrameworkState();
@@ -256,6 +259,35 @@ TEST_F(StartupTest, ShortPortLineAndOverflowAreFaults) {
     }
     EXPECT_EQ(dir.Read("door.sys"), c.content);  // the BBS's file is left alone
   }
+}
+
+TEST_F(StartupTest, AnEndSignalCutsEveryStartUpScreenShort) {
+  ASSERT_EQ(mkfifo(dir.File("fifo.sys").c_str(), 0644), 0);
+  struct Case {
+    const char* name;
+    const char* command_line;
+    const char* drop_path;
+    int dos_major;
+    int status;
+  } cases[] = {
+      {"no configuration path", "", "door.sys", 6, kExitFailure},
+      {"configuration error", "bramwell.cfg", "CHAIN.TXT", 6, kExitFailure},
+      {"missing drop file, then the fault report", "bramwell.cfg", "door.sys", 6, kExitFailure},
+      {"drop file a named pipe", "bramwell.cfg", "fifo.sys", 6, kExitFailure},
+      {"old DOS, then no drop file to write", "bramwell.cfg", "door.sys", 2, kExitOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    door.st = FrameworkState();
+    system.dos_major = c.dos_major;
+    WriteConfig(c.drop_path);
+    const int64_t start = clock.MonotonicMillis();
+    system.RequestEndAt(clock, start + 300);
+    EXPECT_EQ(Start(c.command_line), c.status);
+    EXPECT_EQ(clock.MonotonicMillis() - start, 300) << "every wait after the signal ends at once";
+  }
+  // The fault report still logs what ended the start.
+  EXPECT_NE(dir.Read("LINTEL.ERR").find("ERROR #  53  in Line 30 "), std::string::npos);
 }
 
 TEST_F(StartupTest, OldDosIsRefused) {

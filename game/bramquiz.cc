@@ -17,6 +17,7 @@
 #include "dropfile/conversions.h"
 #include "platform/fault.h"
 #include "platform/linux_platform.h"
+#include "platform/signals.h"
 
 namespace lintel {
 namespace {
@@ -55,11 +56,26 @@ int Report(Door& door, int number, int line) {
   }
 }
 
+// A file call that the end of the visit (SIGHUP, SIGTERM) cut short: the visit ends as when the
+// caller hangs up, with the write-back, unless it was ending already.
+int EndOnHangUp(Door& door, const Fault& fault) {
+  if (door.st.Ending) return Report(door, fault.number(), 0);
+  try {
+    LostCarrier(door);
+  } catch (const DoorEnd& end) {
+    return end.status;
+  } catch (const Fault& late) {
+    return Report(door, late.number(), 0);
+  }
+}
+
 int RunDoor(Door& door, int argc, char** argv) {
   try {
     Visit(door, argc, argv);
   } catch (const DoorEnd& end) {
     return end.status;
+  } catch (const EndSignalled& interrupted) {
+    return EndOnHangUp(door, interrupted);
   } catch (const Fault& fault) {
     return Report(door, fault.number(), 0);
   } catch (const std::bad_alloc&) {
@@ -83,6 +99,9 @@ bool StderrIsCallerLine() {
 
 int main(int argc, char** argv) {
   using namespace lintel;
+  // First of all: a SIGTERM or SIGHUP from now on ends the visit in order, never by the
+  // default action.
+  InstallSignalHandlers();
   std::string command_line;
   for (int i = 1; i < argc; ++i) command_line += std::string(" ") + argv[i];
   command_line = UpperCase(command_line);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,11 +70,20 @@ int DirectLine::Open(int port, int irq, bool /*driver_mode*/) {
     return 0;
   }
   Release();
+  // Only a terminal device is a line: a regular file, a pipe or /dev/null named by mistake
+  // would take the caller's output (a form feed over a file's first byte). What the name shows
+  // is tested before the open, what was opened after it.
+  struct stat named;
+  if (stat(device.c_str(), &named) != 0 || !S_ISCHR(named.st_mode)) return 0;
   int fd;
   do {
     fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return 0;
+  if (!isatty(fd)) {
+    close(fd);
+    return 0;
+  }
 
   fd_ = fd;
   device_ = device;

@@ -25,7 +25,8 @@ class DirectLine : public FdLine {
   ~DirectLine() override;
 
   // Opens COM `port` and returns 0 (there is no driver to answer). A port that cannot be
-  // opened leaves the line closed.
+  // opened, or whose name is not a terminal device (a regular file, a pipe, /dev/null), leaves
+  // the line closed.
   int Open(int port, int irq, bool driver_mode) override;
   void Close() override;
 

@@ -1,7 +1,9 @@
 #include "platform/direct_line.h"
 
 #include <poll.h>
+#include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -143,6 +145,34 @@ TEST_F(DirectLineTest, AMissingDeviceLeavesTheLineClosed) {
 
   EXPECT_EQ(line_.Open(0, 0, false), 0) << "port 0 names no device";
   EXPECT_FALSE(line_.IsOpen());
+}
+
+TEST_F(DirectLineTest, OnlyATerminalDeviceIsALine) {
+  char file[] = "/tmp/direct_line_test.XXXXXX";
+  int fd = mkstemp(file);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "BBS data", 8), 8);
+  close(fd);
+  char fifo[] = "/tmp/direct_line_fifo.XXXXXX";
+  ASSERT_NE(mkdtemp(fifo), nullptr);
+  std::string fifo_path = std::string(fifo) + "/com3";
+  ASSERT_EQ(mkfifo(fifo_path.c_str(), 0600), 0);
+  for (const std::string& device : {std::string(file), fifo_path, std::string("/dev/null")}) {
+    SCOPED_TRACE(device);
+    setenv("LINTEL_COM3", device.c_str(), 1);
+    EXPECT_EQ(line_.Open(3, 0, false), 0);
+    EXPECT_FALSE(line_.IsOpen());
+    EXPECT_EQ(line_.Send("\f"), 0u);
+  }
+  unsetenv("LINTEL_COM3");
+  std::string content(16, '\0');
+  fd = open(file, O_RDONLY);
+  content.resize(static_cast<size_t>(read(fd, content.data(), content.size())));
+  close(fd);
+  EXPECT_EQ(content, "BBS data") << "nothing was written into the file";
+  unlink(file);
+  unlink(fifo_path.c_str());
+  rmdir(fifo);
 }
 
 TEST(DirectLinePath, ComPortsNameTheirDevices) {

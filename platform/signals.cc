@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
 
 namespace lintel {
 
@@ -72,6 +73,12 @@ void InstallSignalHandlers() {
   sigemptyset(&resize.sa_mask);
   resize.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &resize, nullptr);
+
+  // Only now that the handlers stand: a signal left pending arrives here, and sets the flag.
+  sigset_t ends;
+  sigemptyset(&ends);
+  for (int s : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&ends, s);
+  sigprocmask(SIG_UNBLOCK, &ends, nullptr);
 }
 
 bool HangUpSignalled() { return g_hang_up != 0; }

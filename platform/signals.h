@@ -7,7 +7,9 @@
 
 namespace lintel {
 
-// Installs the handlers (once per process).
+// Installs the handlers (once per process), then unblocks the four end signals, which a BBS may
+// have left blocked for the programs it starts; one that is pending is taken up at once. The
+// door calls it first thing in main().
 void InstallSignalHandlers();
 // True once SIGHUP, SIGTERM, SIGINT or SIGQUIT arrived.
 bool HangUpSignalled();

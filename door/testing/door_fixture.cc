@@ -18,6 +18,7 @@ DoorTest::DoorTest() {
   door.id.BulletinBase = "BRAMWEL";
   door.id.IdleLimit = 240;
   screen.SetWindow(1, 23);
+  waiter.WatchSystem(system);
 }
 
 void DoorTest::RemoteAnsiCaller() {

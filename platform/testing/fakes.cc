@@ -146,13 +146,19 @@ void FakeWaiter::Wait(int64_t timeout_ms, WaitFor what) {
   const bool keys = what == WaitFor::kInput || what == WaitFor::kKey;
   bool line_ready = bytes && !lost && line_.DataWaiting();
   bool key_ready = keys && keyboard_.KeyWaiting();
-  if (line_ready || key_ready || timeout_ms <= 0) return;
+  // Like the real signal pipe, a requested end wakes one wait and is then drained.
+  bool ended = system_ != nullptr && system_->EndRequested();
+  bool end_ready = ended && !end_told_;
+  end_told_ = ended;
+  if (line_ready || key_ready || end_ready || timeout_ms <= 0) return;
   int64_t now = clock_.MonotonicMillis();
   int64_t until = now + timeout_ms;
   int64_t next_line = lost ? -1 : line_.NextEventAt();
   int64_t next_key = keys ? keyboard_.NextEventAt() : -1;
   if (next_line >= 0) until = std::min(until, next_line);
   if (next_key >= 0) until = std::min(until, next_key);
+  int64_t next_end = system_ != nullptr ? system_->NextEventAt() : -1;
+  if (next_end >= 0) until = std::min(until, next_end);
   waited_ms += until - now;
   clock_.Advance(until - now);
 }

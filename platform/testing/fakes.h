@@ -117,22 +117,40 @@ class FakeSystem : public System {
     return it == env.end() ? std::string() : it->second;
   }
   void LogToSystem(const std::string& message) override { system_log.push_back(message); }
-  bool EndRequested() override { return end_requested; }
+  bool EndRequested() override {
+    return end_requested || (end_clock_ != nullptr && end_clock_->MonotonicMillis() >= end_at_);
+  }
+  // The system asks the door to end (SIGTERM, SIGHUP) at a fake time of `clock`.
+  void RequestEndAt(Clock& clock, int64_t at_ms) {
+    end_clock_ = &clock;
+    end_at_ = at_ms;
+  }
+  // The fake time of a request still to come, or -1.
+  int64_t NextEventAt() const {
+    return end_clock_ != nullptr && end_clock_->MonotonicMillis() < end_at_ ? end_at_ : -1;
+  }
 
   int dos_major = 6;
   int dos_minor = 22;
   std::map<std::string, std::string> env;
   std::vector<std::string> system_log;
   bool end_requested = false;
+
+ private:
+  Clock* end_clock_ = nullptr;
+  int64_t end_at_ = 0;
 };
 
 // Instead of sleeping, moves the fake clock to the end of the wait or to the next scripted
-// event of the line or the keyboard, whichever comes first.
+// event of the line, the keyboard or (when watched) the system's end request, whichever comes
+// first. A requested end wakes the wait it comes in (or the next one), as the real signal pipe
+// does.
 class FakeWaiter : public Waiter {
  public:
   FakeWaiter(FakeClock& clock, FakeLine& line, FakeKeyboard& keyboard)
       : clock_(clock), line_(line), keyboard_(keyboard) {}
   void Wait(int64_t timeout_ms, WaitFor what) override;
+  void WatchSystem(FakeSystem& system) { system_ = &system; }
 
   int waits = 0;
   int64_t waited_ms = 0;
@@ -141,7 +159,9 @@ class FakeWaiter : public Waiter {
   FakeClock& clock_;
   FakeLine& line_;
   FakeKeyboard& keyboard_;
+  FakeSystem* system_ = nullptr;
   bool hang_up_told_ = false;
+  bool end_told_ = false;
 };
 
 }  // namespace lintel

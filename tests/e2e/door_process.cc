@@ -54,6 +54,33 @@ std::vector<std::string> ProgramArgv(const std::string& program,
   return argv;
 }
 
+// In the child before exec: the user that `launch` asks for. False when it cannot be set.
+bool ApplyLaunch(const Launch& launch) {
+  return launch.user == 0 || (setgid(launch.user) == 0 && setuid(launch.user) == 0);
+}
+
+// Blocks the end signals across a fork when `launch` asks for it, so that the child has them
+// blocked from its first instruction; the parent's mask comes back when the object goes.
+class EndSignalsBlocked {
+ public:
+  explicit EndSignalsBlocked(const Launch& launch) : active_(launch.end_signals_blocked) {
+    if (!active_) return;
+    sigset_t ends;
+    sigemptyset(&ends);
+    for (int s : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&ends, s);
+    sigprocmask(SIG_BLOCK, &ends, &saved_);
+  }
+  ~EndSignalsBlocked() {
+    if (active_) sigprocmask(SIG_SETMASK, &saved_, nullptr);
+  }
+  EndSignalsBlocked(const EndSignalsBlocked&) = delete;
+  EndSignalsBlocked& operator=(const EndSignalsBlocked&) = delete;
+
+ private:
+  bool active_;
+  sigset_t saved_{};
+};
+
 int MillisUntil(DoorProcess::Clock::time_point until) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
       until - DoorProcess::Clock::now());
@@ -64,35 +91,37 @@ int MillisUntil(DoorProcess::Clock::time_point until) {
 
 DoorProcess DoorProcess::StartDriver(const std::string& dir, const std::vector<std::string>& args,
                                      const std::string& stderr_path,
-                                     std::chrono::milliseconds deadline) {
-  return StartProgram(BRAMQUIZ_PATH, dir, args, stderr_path, deadline);
+                                     std::chrono::milliseconds deadline, const Launch& launch) {
+  return StartProgram(BRAMQUIZ_PATH, dir, args, stderr_path, deadline, launch);
 }
 
 DoorProcess DoorProcess::StartOnTerminal(const std::string& dir,
                                          const std::vector<std::string>& args,
-                                         std::chrono::milliseconds deadline) {
-  return StartProgramOnTerminal(BRAMQUIZ_PATH, dir, args, deadline);
+                                         std::chrono::milliseconds deadline,
+                                         const Launch& launch) {
+  return StartProgramOnTerminal(BRAMQUIZ_PATH, dir, args, deadline, launch);
 }
 
 DoorProcess DoorProcess::StartProgram(const std::string& program, const std::string& dir,
                                       const std::vector<std::string>& args,
                                       const std::string& stderr_path,
-                                      std::chrono::milliseconds deadline) {
+                                      std::chrono::milliseconds deadline, const Launch& launch) {
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
     throw std::runtime_error("socketpair failed");
   }
   std::vector<std::string> argv = ProgramArgv(program, args);
-  std::vector<std::string> env = ChildEnvironment({}, {});
+  std::vector<std::string> env = ChildEnvironment(launch.env, {});
   std::vector<char*> argv_p = PointersTo(argv);
   std::vector<char*> env_p = PointersTo(env);
+  EndSignalsBlocked blocked(launch);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     setsid();
     int err = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (dup2(pair[1], 0) < 0 || dup2(pair[1], 1) < 0 || err < 0 || dup2(err, 2) < 0 ||
-        chdir(dir.c_str()) != 0) {
+        chdir(dir.c_str()) != 0 || !ApplyLaunch(launch)) {
       _exit(126);
     }
     execve(argv_p[0], argv_p.data(), env_p.data());
@@ -105,7 +134,8 @@ DoorProcess DoorProcess::StartProgram(const std::string& program, const std::str
 DoorProcess DoorProcess::StartProgramOnTerminal(const std::string& program,
                                                 const std::string& dir,
                                                 const std::vector<std::string>& args,
-                                                std::chrono::milliseconds deadline) {
+                                                std::chrono::milliseconds deadline,
+                                                const Launch& launch) {
   int master = -1;
   int slave = -1;
   winsize size{};
@@ -117,15 +147,17 @@ DoorProcess DoorProcess::StartProgramOnTerminal(const std::string& program,
   termios modes{};
   tcgetattr(slave, &modes);
   std::vector<std::string> argv = ProgramArgv(program, args);
-  std::vector<std::string> env =
-      ChildEnvironment({"TERM=xterm", "LANG=C.UTF-8"}, {"LC_ALL", "LINES", "COLUMNS"});
+  std::vector<std::string> overrides = {"TERM=xterm", "LANG=C.UTF-8"};
+  overrides.insert(overrides.end(), launch.env.begin(), launch.env.end());
+  std::vector<std::string> env = ChildEnvironment(overrides, {"LC_ALL", "LINES", "COLUMNS"});
   std::vector<char*> argv_p = PointersTo(argv);
   std::vector<char*> env_p = PointersTo(env);
+  EndSignalsBlocked blocked(launch);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     close(master);
-    if (login_tty(slave) != 0 || chdir(dir.c_str()) != 0) _exit(126);
+    if (login_tty(slave) != 0 || chdir(dir.c_str()) != 0 || !ApplyLaunch(launch)) _exit(126);
     execve(argv_p[0], argv_p.data(), env_p.data());
     _exit(127);
   }

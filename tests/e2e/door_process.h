@@ -31,23 +31,33 @@ struct DoorExit {
   int status = -1;      // exit status when `exited`, else the signal number
 };
 
+// How a BBS may start a program besides its line: more environment, signals left blocked, as
+// another user.
+struct Launch {
+  std::vector<std::string> env;      // "NAME=value" entries added to (or replacing) ours
+  bool end_signals_blocked = false;  // SIGHUP, SIGTERM, SIGINT and SIGQUIT blocked at the start
+  uid_t user = 0;                    // when not 0, the program runs as this user (and group)
+};
+
 class DoorProcess {
  public:
   using Clock = std::chrono::steady_clock;
 
   static DoorProcess StartDriver(const std::string& dir, const std::vector<std::string>& args,
                                  const std::string& stderr_path,
-                                 std::chrono::milliseconds deadline);
+                                 std::chrono::milliseconds deadline, const Launch& launch = {});
   static DoorProcess StartOnTerminal(const std::string& dir, const std::vector<std::string>& args,
-                                     std::chrono::milliseconds deadline);
+                                     std::chrono::milliseconds deadline,
+                                     const Launch& launch = {});
   // The same for another program of the project (the set-up or the reset program).
   static DoorProcess StartProgram(const std::string& program, const std::string& dir,
                                   const std::vector<std::string>& args,
                                   const std::string& stderr_path,
-                                  std::chrono::milliseconds deadline);
+                                  std::chrono::milliseconds deadline, const Launch& launch = {});
   static DoorProcess StartProgramOnTerminal(const std::string& program, const std::string& dir,
                                             const std::vector<std::string>& args,
-                                            std::chrono::milliseconds deadline);
+                                            std::chrono::milliseconds deadline,
+                                            const Launch& launch = {});
 
   DoorProcess(DoorProcess&& other) noexcept;
   DoorProcess& operator=(DoorProcess&&) = delete;
