@@ -53,37 +53,26 @@ int32_t ScoreOf(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-// Holds the top-ten lock: a lock file beside the data file, never replaced, so every node
-// locks the same file while the three top-ten files are replaced under it.
-class TopTenLock {
- public:
-  explicit TopTenLock(Door& door) : lock_(door.os.files.OpenLock(TopTenLockFile(door))) {
-    lintel::Clock& clock = door.os.clock;
-    const int64_t start = clock.MonotonicMillis();
-    while (!lock_->TryLock()) {
-      // A caller hanging up (or, on a local visit, the end signal) ends the visit here as at
-      // any other wait.
-      lintel::SerialCarrierLost(door);
-      lintel::TakeUpEvents(door);
-      if (clock.MonotonicMillis() - start >= kLockWaitMillis) {
-        throw lintel::Fault(lintel::kFaultPermissionDenied, 0, "top-ten lock held too long");
-      }
-      door.os.waiter.Wait(kLockRetryMillis, lintel::WaitFor::kHangUp);
-    }
-  }
-  ~TopTenLock() = default;  // closing the lock file releases the lock
-  TopTenLock(const TopTenLock&) = delete;
-  TopTenLock& operator=(const TopTenLock&) = delete;
-
- private:
-  std::unique_ptr<lintel::LockFile> lock_;
-};
-
 }  // namespace
 
 std::string TopTenDataFile(const Door& door) { return lintel::Trim(door.id.BulletinBase) + ".BUL"; }
 
 std::string TopTenLockFile(const Door& door) { return lintel::Trim(door.id.BulletinBase) + ".LCK"; }
+
+TopTenLock::TopTenLock(Door& door) : lock_(door.os.files.OpenLock(TopTenLockFile(door))) {
+  lintel::Clock& clock = door.os.clock;
+  const int64_t start = clock.MonotonicMillis();
+  while (!lock_->TryLock()) {
+    // A caller hanging up (or, on a local visit, the end signal) ends the visit here as at any
+    // other wait.
+    lintel::SerialCarrierLost(door);
+    lintel::TakeUpEvents(door);
+    if (clock.MonotonicMillis() - start >= kLockWaitMillis) {
+      throw lintel::Fault(lintel::kFaultPermissionDenied, 0, "top-ten lock held too long");
+    }
+    door.os.waiter.Wait(kLockRetryMillis, lintel::WaitFor::kHangUp);
+  }
+}
 
 TopTen ParseTopTen(std::string_view content) {
   std::vector<std::string> lines = lintel::SplitLines(content, kDataLines);

@@ -12,11 +12,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "door/door.h"
+#include "platform/files.h"
 
 namespace bramwell {
 
@@ -43,6 +45,20 @@ std::string TopTenLockFile(const lintel::Door& door);
 // "\" or "/") and the name part with a "G" put in as an eight-character DOS name allows.
 std::string AnsiBulletinPath(std::string_view plain_path);
 
+// Holds the top-ten lock for as long as it lives: the lock file (TopTenLockFile) is never
+// replaced, so every node locks the same file while the data file and the bulletins are
+// replaced under it. Another node's hold is waited for up to 10 seconds (then fault 70
+// "Permission denied"), and never past a hang-up, which ends the visit as at any wait.
+class TopTenLock {
+ public:
+  explicit TopTenLock(lintel::Door& door);
+  TopTenLock(const TopTenLock&) = delete;
+  TopTenLock& operator=(const TopTenLock&) = delete;
+
+ private:
+  std::unique_ptr<lintel::LockFile> lock_;  // closing the lock file releases the lock
+};
+
 // The data file's content as a list: line 1 the path, then each line with a comma an entry
 // (the score the number before the first comma, blanks ignored, rounded and held to 32 bits;
 // the name all after it); a line without one is score 0 with no name. Fewer than eleven lines
@@ -52,11 +68,12 @@ TopTen ParseTopTen(std::string_view content);
 std::string TopTenDataText(const TopTen& list);
 
 // The first `max_lines` lines of the data file, each with its end, read in bounded memory; none
-// when the file holds under 10 bytes, which is then deleted.
+// when the file holds under 10 bytes, which is then deleted. Called under TopTenLock.
 std::optional<std::string> ReadDataHead(lintel::Door& door, size_t max_lines);
 // Reads the data file into a list; a file under 10 bytes is deleted and, like a missing one,
 // created with the default bulletin path and ten entries "0,NO NAME". A file that is there but
 // cannot be read is a fault, never replaced. Remembers the bulletin path for ShowTopTen.
+// Called under TopTenLock.
 TopTen ReadTopTen(lintel::Door& door);
 // Enters `score` for `name`, compared without regard to case and stored after NameCase (a CR,
 // LF or end-of-file mark in it made a blank, so that it keeps to its line): a name already

@@ -46,7 +46,13 @@ void ShowTopTen(Door& door, std::string_view ask) {
   const std::string data = TopTenDataFile(door);
   std::string bulletin = door.st.BulletinPath;
   if (lintel::FileExists(door, data)) {
-    std::optional<std::string> first = ReadDataHead(door, 1);
+    // Under the lock: a short file is deleted, and that must never delete the file another
+    // node has just written in its place.
+    std::optional<std::string> first;
+    {
+      TopTenLock lock(door);
+      first = ReadDataHead(door, 1);
+    }
     if (!first) {
       lintel::NewLines(door, 2);
       lintel::Display(door, "Sorry, couldn't find the Top Ten List!",

@@ -85,6 +85,14 @@ class TopTenTest : public DoorTest {
     return lines;
   }
   std::vector<std::string> DataLines() { return LinesOf("BRAMWEL.BUL"); }
+
+  // Another node holding the top-ten lock: a second opening of the lock file, which excludes
+  // this one like another process would.
+  void HoldLock() {
+    other_ = door.os.files.OpenLock(TopTenLockFile(door));
+    ASSERT_TRUE(other_->TryLock());
+  }
+  std::unique_ptr<lintel::LockFile> other_;
 };
 
 TEST(AnsiBulletinPathTest, AddsAGToTheNamePart) {
@@ -354,16 +362,7 @@ TEST_F(TopTenTest, ANameTooLongForTheAnsiLineKeepsOneColumnBeforeItsScore) {
             std::string::npos);
 }
 
-// Another node holding the top-ten lock: a second opening of the lock file, which excludes
-// this one like another process would.
-class TopTenLockTest : public TopTenTest {
- protected:
-  void HoldLock() {
-    other_ = door.os.files.OpenLock(TopTenLockFile(door));
-    ASSERT_TRUE(other_->TryLock());
-  }
-  std::unique_ptr<lintel::LockFile> other_;
-};
+using TopTenLockTest = TopTenTest;
 
 // Lets the fake time pass as FakeWaiter does, and releases the other node's lock once the
 // clock reaches `release_at`.
@@ -572,6 +571,18 @@ TEST_F(ShowTopTenTest, ShortDataFileIsDiscardedWithAMessage) {
   EXPECT_NE(sent.find("Press <"), std::string::npos);
   EXPECT_EQ(sent.find("Top Ten Scores"), std::string::npos);
   EXPECT_FALSE(dir.Exists("BRAMWEL.BUL"));
+}
+
+TEST_F(ShowTopTenTest, AShortDataFileIsDeletedOnlyUnderTheLock) {
+  dir.Write("BRAMWEL.BUL", "BRAMWEL");
+  HoldLock();
+  try {
+    ShowTopTen(door, "");
+    FAIL() << "no fault";
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.number(), lintel::kFaultPermissionDenied);
+  }
+  EXPECT_EQ(dir.Read("BRAMWEL.BUL"), "BRAMWEL");
 }
 
 TEST_F(ShowTopTenTest, BulletinWithTooFewLinesIsAFault) {
