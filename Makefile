@@ -15,9 +15,10 @@ $(BUILD)/CMakeCache.txt: | deps
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# A local visit of the door in the prepared door directory.
+# A local visit of the door in the prepared door directory, after the daily reset, so that
+# the sysop may play again on the same day.
 play: build
-	cd $(BUILD)/door && ../bin/bramquiz bramwell.cfg LOCAL
+	cd $(BUILD)/door && ../bin/bramkeep && ../bin/bramquiz bramwell.cfg LOCAL
 
 # Draws the door's screens (game/assets/*.ans) again from their sources in game/screens/.
 screens: build
