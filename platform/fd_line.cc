@@ -20,12 +20,6 @@ constexpr int64_t kSendSliceMs = 1000;
 // Reads a purge takes at most, so that a caller who floods the line cannot hold the door.
 constexpr int kMaxPurgeReads = 256;
 
-int64_t NowMs() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 // A non-blocking call that found nothing to do: not a failure of the line.
 bool IsWouldBlock(int err) { return err == EAGAIN || err == EWOULDBLOCK; }
 
@@ -51,11 +45,12 @@ size_t FdLine::Send(std::string_view bytes) {
     return 0;
   }
   size_t sent = 0;
-  int64_t deadline = -1;
+  int64_t deadline = -1;  // set by the first wait since the line last took a byte
   while (sent < bytes.size()) {
     ssize_t w = write(out_fd_, bytes.data() + sent, bytes.size() - sent);
     if (w > 0) {
       sent += static_cast<size_t>(w);
+      deadline = -1;
       continue;
     }
     int err = w < 0 ? errno : EAGAIN;
@@ -68,16 +63,22 @@ size_t FdLine::Send(std::string_view bytes) {
       break;
     }
     if (CarrierLost()) break;
-    int64_t now = NowMs();
+    int64_t now = NowMillis();
     if (deadline < 0) deadline = now + send_timeout_ms_;
     if (now >= deadline) {
-      lost_ = true;  // the line did not take the text within the time-out
+      lost_ = true;  // the line took no byte within the time-out
       break;
     }
     WaitWritable(std::min(deadline - now, kSendSliceMs));
   }
   if (HangUpSignalled()) lost_ = true;
   return sent;
+}
+
+int64_t FdLine::NowMillis() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 void FdLine::WaitWritable(int64_t ms) {

@@ -23,8 +23,9 @@ class FdLine : public Line {
 
   bool IsOpen() const override { return in_fd_ >= 0; }
   // One write() when the kernel takes the whole text; when it takes part, waits in poll for
-  // room (re-testing the carrier at least every second) up to the send time-out, after which
-  // the caller counts as gone. Returns the count that went out.
+  // room (re-testing the carrier at least every second). A caller who reads slowly is served
+  // as long as the line keeps taking bytes: the caller counts as gone only when the line has
+  // taken nothing for the send time-out. Returns the count that went out.
   size_t Send(std::string_view bytes) override;
   // True when the buffer holds a byte or one non-blocking read brings some.
   bool DataWaiting() override;
@@ -36,7 +37,7 @@ class FdLine : public Line {
   bool CarrierLost() override;
   int PollFd() const override { return in_fd_; }
 
-  // How long one Send waits in all for a line that takes nothing (flow control held, a caller
+  // How long a Send waits for a line that takes no byte at all (flow control held, a caller
   // who stopped reading) before it gives the caller up. 30 seconds unless set.
   void set_send_timeout_ms(int64_t ms) { send_timeout_ms_ = ms; }
 
@@ -51,13 +52,15 @@ class FdLine : public Line {
   virtual bool OwnCarrierGone() { return false; }
   // Counts the caller as gone from now on (until the next Attach).
   void MarkLost() { lost_ = true; }
+  // Milliseconds on the monotonic clock, and the wait of up to `ms` for room to write or a
+  // hang-up: what a send's time-out is measured with (a test runs a slow reader on its own).
+  virtual int64_t NowMillis();
+  virtual void WaitWritable(int64_t ms);
 
  private:
   // One read() into the empty buffer; false when nothing came (and marks the caller gone when
   // the read says so).
   bool Fill();
-  // Waits up to `ms` for room to write or a hang-up.
-  void WaitWritable(int64_t ms);
 
   int in_fd_ = -1;
   int out_fd_ = -1;
