@@ -8,6 +8,7 @@
 
 #include "door/testing/door_fixture.h"
 #include "platform/fault.h"
+#include "platform/testing/temp_dir.h"
 
 namespace lintel {
 namespace {
@@ -288,6 +289,103 @@ TEST_F(StartupTest, AnEndSignalCutsEveryStartUpScreenShort) {
   }
   // The fault report still logs what ended the start.
   EXPECT_NE(dir.Read("LINTEL.ERR").find("ERROR #  53  in Line 30 "), std::string::npos);
+}
+
+// PCBOARD.SYS for caller record 1, node 2; `speed` is its connect speed field.
+std::string PcboardSys(const std::string& speed = " 9600") {
+  std::string b(128, ' ');
+  b.replace(0, 18, "-1 0-1 0 -1YC38400");
+  b.replace(18, 5, speed);
+  b[23] = '\x01';
+  b[24] = '\0';
+  b.replace(84, 13, "JOHN Q PUBLIC");
+  b[109] = '\x2d';
+  b[110] = '\0';
+  b[111] = '\x02';
+  b[125] = '1';
+  return b;
+}
+
+TEST_F(StartupTest, EachFormatIsReadByItsReader) {
+  struct Case {
+    const char* drop_file;
+    std::vector<std::pair<std::string, std::string>> files;
+    int16_t kind;
+    const char* user;
+  } cases[] = {
+      {"PCBOARD.SYS", {{"PCBOARD.SYS", PcboardSys()}}, kDropPcboardSys, "JOHN Q PUBLIC"},
+      {"users.sys",
+       {{"PCBOARD.SYS", PcboardSys()},
+        {"USERS.SYS", std::string("\xdc\x05", 2) + std::string(38, '\0') + "ANN" +
+                          std::string(242, '\0')}},
+       kDropUsersSys, "ANN"},
+      {"CALLINFO.BBS", {{"CALLINFO.BBS", "ANN SMITH\n0\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n"
+                                         "\n\n\n\n\n\n\n\nCOM1\n"}},
+       kDropCallInfo, "ANN SMITH"},
+      {"DORINFO1.DEF", {{"DORINFO1.DEF", "BBS\nJOE\nSYSOP\nCOM1\n2400 BAUD\n0\nANN\nSMITH\n"}},
+       kDropDorInfo, "ANN SMITH"},
+      {"SFDOORS.DAT", {{"SFDOORS.DAT", "1\nANN SMITH\n"}}, kDropSfDoors, "ANN SMITH"},
+      {"USERINFO.DAT", {{"door.sys", RemoteDoorSys()}, {"USERINFO.DAT", "ANN SMITH\n2400\n"}},
+       kDropUserInfo, "ANN SMITH"},
+      {"GTUSER.BBS", {{"GTUSER.BBS", "5 ANN SMITH 1 2400 ANSI  07-15-96 60 45 x 10:00"}},
+       kDropGtUser, "ANN SMITH"},
+      {"TRIBBS.SYS", {{"TRIBBS.SYS", "1\nANN SMITH\n"}}, kDropTriBbs, "ANN SMITH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drop_file);
+    TempDir node;
+    for (const auto& [name, content] : c.files) node.Write(name, content);
+    door.st = FrameworkState();
+    door.caller = CallerRecord();
+    dir.Write("bramwell.cfg",
+              node.File(c.drop_file) + "\r\nTest BBS\r\nSam\r\nSysop\r\n0\r\n3\r\n");
+    EXPECT_EQ(Start("bramwell.cfg /FD"), -1);
+    EXPECT_EQ(door.caller.DropFileKind, c.kind);
+    EXPECT_EQ(door.caller.UserName, c.user);
+    if (c.kind == kDropGtUser) {  // configuration lines 5 and 6
+      EXPECT_EQ(door.caller.ComPort, 1);
+      EXPECT_EQ(door.caller.NodeNumber, 3);
+    }
+  }
+}
+
+TEST_F(StartupTest, UserInfoWithoutItsFileIsReportedWithItsOwnCode) {
+  dir.Write("door.sys", RemoteDoorSys());
+  WriteConfig("USERINFO.DAT");
+  door.Headless = true;
+  EXPECT_EQ(Start("bramwell.cfg"), kExitFailure);
+  EXPECT_EQ(dir.Read("LINTEL.ERR").rfind("Lintel: ERROR #  53  in Line 75  ON ", 0), 0u);
+}
+
+TEST_F(StartupTest, PcboardWithNothingToGoOnEndsAtOnceWritingNothing) {
+  struct Case {
+    const char* what;
+    std::string sys;
+    const char* message;  // nullptr: silent
+  } cases[] = {{"no connect speed", PcboardSys("     "), nullptr},
+               {"short PCBOARD.SYS", PcboardSys().substr(0, 100), "Error reading PCBOARD.SYS"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir node;
+    node.Write("PCBOARD.SYS", c.sys);
+    node.Write("USERS.SYS", std::string(258, '\0'));
+    for (const char* drop_file : {"PCBOARD.SYS", "USERS.SYS"}) {
+      SCOPED_TRACE(drop_file);
+      door.st = FrameworkState();
+      door.caller = CallerRecord();
+      screen.ClearRows(1, 25, kAttrNormal);
+      WriteConfig(node.File(drop_file));
+      EXPECT_EQ(Start("bramwell.cfg"), kExitFailure);
+      std::string dump = screen.Dump();
+      if (c.message != nullptr) {
+        EXPECT_NE(dump.find(c.message), std::string::npos) << dump;
+      } else {
+        EXPECT_EQ(dump.find_first_not_of(" \n"), std::string::npos) << dump;
+      }
+      EXPECT_EQ(node.Read("PCBOARD.SYS"), c.sys);
+      EXPECT_FALSE(dir.Exists("LINTEL.ERR"));
+    }
+  }
 }
 
 TEST_F(StartupTest, OldDosIsRefused) {
