@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -87,9 +89,16 @@ std::string TemporaryName(const std::string& target) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char random[kTemporarySuffix];
   if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
-    static unsigned counter = 0;
-    unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u + ++counter * 40503u;
-    for (unsigned char& r : random) r = static_cast<unsigned char>(seed >>= 3);
+    // No entropy yet (early at boot): the time and the process make the name; a clash with an
+    // existing name is tried again by the caller.
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    uint64_t mix = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(getpid()) << 30);
+    for (unsigned char& r : random) {
+      r = static_cast<unsigned char>(mix);
+      mix = mix >> 8 | mix << 56;
+      mix *= 0x9E3779B97F4A7C15u;
+    }
   }
   std::string name = DirectoryOf(target) + "/." + NameOf(target) + ".";
   for (unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];

@@ -202,6 +202,7 @@ TEST_F(FilesTest, FailuresCarryTheDosFaultNumber) {
   Mkdir("dir");
   ASSERT_EQ(symlink("gone/DOOR.SYS", Abs("DOOR.SYS").c_str()), 0);
   ASSERT_EQ(symlink("/dev/null", Abs("null.dat").c_str()), 0);
+  ASSERT_EQ(mkfifo(Abs("LINTEL.ERR").c_str(), 0644), 0);
   struct {
     const char* name;
     std::function<void(Files&)> op;
@@ -231,6 +232,9 @@ TEST_F(FilesTest, FailuresCarryTheDosFaultNumber) {
       // Only regular files are written.
       {"append to a device", [](Files& f) { f.Append("null.dat", "x"); },
        kFaultPathFileAccessError},
+      // Opened for writing, a pipe without a reader would hang the door for good.
+      {"append to a named pipe", [](Files& f) { f.Append("lintel.err", "x"); },
+       kFaultPathFileAccessError},
       {"records on a device", [](Files& f) { f.OpenRecords("null.dat", true); },
        kFaultPathFileAccessError},
       {"replace a device", [](Files& f) { f.Replace("null.dat", "x"); },
@@ -243,7 +247,8 @@ TEST_F(FilesTest, FailuresCarryTheDosFaultNumber) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FaultOf([&] { c.op(files_); }), c.fault);
   }
-  EXPECT_EQ(Entries(""), (std::set<std::string>{"DOOR.SYS", "dir", "null.dat", "quesnu1"}))
+  EXPECT_EQ(Entries(""),
+            (std::set<std::string>{"DOOR.SYS", "LINTEL.ERR", "dir", "null.dat", "quesnu1"}))
       << "nothing was created";
   EXPECT_TRUE(Entries("dir").empty());
 }
