@@ -82,7 +82,7 @@ TopTen ReadTopTen(lintel::Door& door);
 // Returns true when the list changed.
 bool EnterScore(TopTen& list, int32_t score, std::string_view name);
 // Writes the plain bulletin, the data file and the ANSI bulletin from `list`, each replaced
-// whole. The bulletins carry the date and time of the door's clock.
+// whole. The bulletins carry the date and time of the door's clock. Called under TopTenLock.
 void WriteTopTen(lintel::Door& door, const TopTen& list);
 
 // The caller's final score into the list: read, enter (the caller record's UserName) and write,
