@@ -79,7 +79,12 @@ void SendPicture(Door& door, const std::string& name, int no_interrupt) {
     if (last) bytes = bytes.substr(0, eof);
 
     if (door.caller.LocalDisplay != 0) os.screen.WriteConsole(bytes);
-    if (door.caller.LocalMode == 0) SerialSend(door, bytes);
+    if (door.caller.LocalMode == 0) {
+      SerialSend(door, bytes);
+      // A display that keys may stop goes to the caller block by block, so that a stop comes
+      // at most a block after what the caller has seen; one that runs to its end is gathered.
+      if (no_interrupt == 0) SerialFlush(door);
+    }
     TakeUpEvents(door);  // a caller who hung up mid-picture ends the visit now
     if (last) return;
   }

@@ -211,6 +211,15 @@ TEST_F(TerminalTest, KeysDuringTheDisplay) {
   }
 }
 
+TEST_F(TerminalTest, AnInterruptibleDisplayGoesOutBlockByBlock) {
+  dir.Write("pic.ans", Picture(600));
+  Show("pic.ans", 0, 0);
+  EXPECT_EQ(line.send_calls, 3);  // 256, 256 and 88 bytes
+  Show("pic.ans", 0, 1);
+  EXPECT_EQ(line.send_calls, 3);  // gathered until the door next waits
+  EXPECT_EQ(TakeSent(), Picture(600) + Picture(600));
+}
+
 TEST_F(TerminalTest, LocalKeyStopsAnInterruptibleDisplay) {
   dir.Write("pic.ans", Picture(300));
   keyboard.Press("k");
