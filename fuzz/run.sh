@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 status=0
-for target in door_sys conversions top_ten; do
+for target in door_sys conversions top_ten question_source; do
   binary="$build_dir/bin/${target}_fuzz"
   if [ ! -x "$binary" ]; then
     echo "fuzz: $binary is missing (configure with -DBRAMWELL_FUZZ=ON)" >&2
