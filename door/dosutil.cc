@@ -15,11 +15,7 @@ void WaitUnits(Door& door, int units, bool key_ends) {
   Platform& os = door.os;
   int64_t deadline = os.clock.MonotonicMillis() + MillisFromTicks(int64_t{units} * 18);
   for (;;) {
-    EndOnHangUp(door);
-    // An end that the door does not take up here (the line closed for the idle refresh or not
-    // yet open at start-up, the door already ending) still ends the wait at once: a host sends
-    // SIGKILL a few seconds after SIGTERM, and the write-back must come first.
-    if (os.system.EndRequested() || SerialCarrierLost(door)) return;
+    if (EndOnHangUp(door)) return;
     if (key_ends && !os.keyboard.ReadKey().empty()) return;
     int64_t left = deadline - os.clock.MonotonicMillis();
     if (left <= 0) return;
@@ -38,8 +34,11 @@ void WaitForEvents(Door& door, int64_t timeout_ms, WaitFor what) {
   door.os.waiter.Wait(timeout_ms, what);
 }
 
-void EndOnHangUp(Door& door) {
+bool EndOnHangUp(Door& door) {
   if (SerialCarrierLost(door)) TakeUpEvents(door);
+  // An end that the door did not take up still ends the wait at once: a host sends SIGKILL a
+  // few seconds after SIGTERM, and the write-back must come first.
+  return door.os.system.EndRequested() || SerialCarrierLost(door);
 }
 
 void Delay(Door& door, int n) { WaitUnits(door, n, false); }

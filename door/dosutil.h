@@ -12,9 +12,11 @@ namespace lintel {
 // the sysop's terminal up to date, and waits in the platform's waiter for up to `timeout_ms`
 // or until what `what` watches is ready.
 void WaitForEvents(Door& door, int64_t timeout_ms, WaitFor what);
-// A caller who hung up (or an end signal) ends the visit now; else nothing happens. Every wait
-// of the door runs it on each wake-up.
-void EndOnHangUp(Door& door);
+// A caller who hung up (or an end signal) ends the visit now when the door takes the event up.
+// True when the wait should end all the same: the door did not take the end up (the line closed
+// for the idle refresh or not yet open at start-up, the door already ending). Every wait of the
+// door runs it on each wake-up.
+bool EndOnHangUp(Door& door);
 // Waits n units of 18 timer ticks (just under a second each). A caller hanging up or an end
 // signal (SIGHUP, SIGTERM) ends the wait at once: the visit ends there (LostCarrier) when the
 // door takes the event up, otherwise the wait just returns and the flow goes on to its end.

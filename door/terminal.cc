@@ -70,7 +70,7 @@ bool AskOnce(Door& door) {
   const int64_t deadline = os.clock.MonotonicMillis() + MillisFromTicks(int64_t{kUnitsPerTry} * 18);
   AnswerScan answer;
   for (;;) {
-    EndOnHangUp(door);
+    if (EndOnHangUp(door)) break;
     while (!answer.full() && SerialDataWaiting(door)) answer.Add(SerialReadByte(door));
     if (answer.complete()) break;
     const int64_t left = deadline - os.clock.MonotonicMillis();
