@@ -17,7 +17,7 @@ constexpr char kIncomplete[] = "ALL information MUST be completed!  Install NOT 
 constexpr char kSaved[] = "Thank You.  Information has been saved to BRAMWELL.CFG";
 constexpr char kReadDoc[] = "Make sure to read BRAMWELL.DOC for operation instructions!";
 
-constexpr uint8_t kTitleAttr = Attr(kBrightWhite, kBlue);
+constexpr uint8_t kBrightOnBlue = Attr(kBrightWhite, kBlue);
 constexpr uint8_t kLabelAttr = Attr(kLightCyan, kBlack);
 constexpr int kEndRow = 18;
 
@@ -47,7 +47,7 @@ constexpr FormEntry kEntries[] = {
 // One entry, read again after "Redo from start" until it is one item of its line.
 std::optional<std::string> ReadItem(EntryEditor& editor, const FormEntry& entry) {
   EntryField field{entry.row, entry.col, entry.width, entry.typing_attr, entry.shown,
-                   Attr(kBrightWhite, kBlue)};
+                   kBrightOnBlue};
   for (;;) {
     std::optional<std::string> typed = editor.Read(field);
     if (!typed) return std::nullopt;
@@ -75,8 +75,8 @@ FormOutcome RunConfigForm(Screen& screen, Presenter& presenter, Keyboard& keyboa
   screen.SetWindow(1, Screen::kRows);
   screen.ClearRows(1, Screen::kRows, kAttrNormal);
   screen.SetCursor(1, 1);
-  screen.PutText(2, 20, kTitle, kTitleAttr);
-  screen.PutText(7, 36, kExample, kTitleAttr);
+  screen.PutText(2, 20, kTitle, kBrightOnBlue);
+  screen.PutText(7, 36, kExample, kBrightOnBlue);
 
   EntryEditor editor(screen, presenter, keyboard);
   ConfigEntries entries;

@@ -15,11 +15,18 @@ constexpr uint8_t kFieldAttr = Attr(kBlack, kBlue);
 
 }  // namespace
 
-void EntryEditor::DrawField() {
+void EntryEditor::BlankField() {
   screen_.PutText(field_.row, field_.col, std::string(static_cast<size_t>(field_.width), ' '),
                   kFieldAttr);
-  if (!field_.shown.empty()) screen_.PutText(field_.row, field_.col, field_.shown, field_.shown_attr);
-  shown_up_ = !field_.shown.empty();
+  shown_up_ = false;
+}
+
+void EntryEditor::DrawField() {
+  BlankField();
+  if (!field_.shown.empty()) {
+    screen_.PutText(field_.row, field_.col, field_.shown, field_.shown_attr);
+    shown_up_ = true;
+  }
 }
 
 std::optional<std::string> EntryEditor::Read(const EntryField& field) {
@@ -43,24 +50,24 @@ std::optional<std::string> EntryEditor::Read(const EntryField& field) {
       } else if (c == kEscape) {
         while (!text_.empty()) TakeBackOne();
       } else if (static_cast<unsigned char>(c) >= 32) {
-        if (text_.size() >= kMaxEntryLength) {
-          screen_.Bell();
-        } else {
-          if (shown_up_) {
-            screen_.PutText(field_.row, field_.col,
-                            std::string(static_cast<size_t>(field_.width), ' '), kFieldAttr);
-            shown_up_ = false;
-          }
-          int row = screen_.cursor_row(), col = screen_.cursor_col();
-          under_.push_back({row, col, screen_.at(row, col)});
-          screen_.Teletype(static_cast<uint8_t>(c));
-          text_ += c;
-        }
+        TypeOne(c);
       }
     }
     // Extended keys (arrows, function keys) and other control keys do nothing here.
     presenter_.Present(screen_);
   }
+}
+
+void EntryEditor::TypeOne(char c) {
+  if (text_.size() >= kMaxEntryLength) {
+    screen_.Bell();
+    return;
+  }
+  if (shown_up_) BlankField();
+  int row = screen_.cursor_row(), col = screen_.cursor_col();
+  under_.push_back({row, col, screen_.at(row, col)});
+  screen_.Teletype(static_cast<uint8_t>(c));
+  text_ += c;
 }
 
 void EntryEditor::TakeBackOne() {

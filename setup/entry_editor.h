@@ -48,7 +48,9 @@ class EntryEditor {
     int row, col;
     Screen::Cell cell;
   };
+  void BlankField();
   void DrawField();
+  void TypeOne(char c);
   void TakeBackOne();
   void ClearNotice();
 

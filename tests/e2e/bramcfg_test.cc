@@ -1,6 +1,7 @@
 // The set-up program on the sysop's terminal (a pseudo-terminal of 80 by 25): the form is filled
 // in as a sysop types it, and the configuration file is checked byte for byte. The terminal is
 // handed back in the modes it had on every way out.
+#include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
 
@@ -94,6 +95,27 @@ TEST_F(BramcfgTest, CtrlCLeavesTheOldFile) {
   EXPECT_EQ(dir_.Read("bramwell.cfg"), "old\r\n");
   EXPECT_NE(cfg.received().find("bramcfg: cancelled; nothing was saved"), std::string::npos)
       << Printable(cfg.received());
+}
+
+TEST_F(BramcfgTest, ASignalOrAClosedTerminalCancelsTheForm) {
+  for (bool close_terminal : {false, true}) {
+    SCOPED_TRACE(close_terminal ? "terminal closed" : "SIGTERM");
+    DoorProcess cfg = Start();
+    cfg.Send("door.sys\r");
+    ASSERT_TRUE(cfg.ReadUntil("BBS Name")) << Printable(cfg.received());
+    cfg.Send("Bram");
+    if (close_terminal) {
+      cfg.CloseLine();
+      std::optional<DoorExit> end = cfg.WaitExit();
+      ASSERT_TRUE(end.has_value()) << "bramcfg did not end when its terminal closed";
+      EXPECT_TRUE(end->exited) << "killed by signal " << end->status;
+      EXPECT_EQ(end->status, 1);
+    } else {
+      cfg.Signal(SIGTERM);
+      EXPECT_EQ(Finish(cfg), 1);
+    }
+    EXPECT_FALSE(dir_.ModeOf("bramwell.cfg").has_value());
+  }
 }
 
 TEST_F(BramcfgTest, AFileThatCannotBeWrittenIsToldWithAFailureStatus) {
