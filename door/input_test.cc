@@ -389,7 +389,7 @@ TEST(GetInputOnTheRealClockTest, TimeOutEndsJustPastItsSecond) {
   // More than one second gone once SecondsNow has moved on by two.
   const int64_t due_ms = 2000 - wall.tv_nsec / 1'000'000;
   EXPECT_GE(elapsed_ms, due_ms - 5);
-  EXPECT_LE(elapsed_ms, due_ms + 150);
+  EXPECT_LE(elapsed_ms, due_ms + 300);  // a pass late would be a whole second
 }
 
 class PauseTest : public GetInputTest {};

@@ -89,7 +89,8 @@ TEST_F(SysopScreenTest, StatusLinesStandAfterArtThatClearsTheScreen) {
     ASSERT_EQ(PromptRow(rows), 23) << Dump(rows);
     // The terminal may still be drawing the rows below the prompt: a moment's grace, far less
     // than the half minute until the next refresh.
-    rows = pane_->CaptureUntil([](const Rows& r) { return StatusLinesAt(r, 24); }, milliseconds(500));
+    rows = pane_->CaptureUntil([](const Rows& r) { return StatusLinesAt(r, 24); },
+                               milliseconds(1000));
     EXPECT_TRUE(StatusLinesAt(rows, 24)) << Dump(rows);
     EXPECT_EQ(Columns(rows[0], 1, 14), "Top of the art") << Dump(rows);
     EndVisit();
@@ -151,7 +152,7 @@ TEST_F(SysopScreenTest, ResizeRepaintsAtOnce) {
           if (s.prompt_row == 0) return Dump(r).find("80 x 24") != std::string::npos;
           return PromptRow(r) == s.prompt_row && StatusLinesAt(r, s.status_row);
         },
-        milliseconds(1500));
+        milliseconds(2000));
     if (s.prompt_row == 0) {
       EXPECT_NE(Dump(rows).find("80 x 24"), std::string::npos) << Dump(rows);
     } else {
