@@ -198,6 +198,7 @@ void CursesTerminal::FollowTerminalSize() {
     resize_term(size.ws_row, size.ws_col);
   }
   redraw_all_ = true;
+  terminal_unknown_ = true;
 }
 
 void CursesTerminal::PresentNotice() {
@@ -236,8 +237,10 @@ void CursesTerminal::Present(const Screen& screen) {
     redraw_all_ = true;
   }
   if (redraw_all_) {
-    // The terminal's contents are unknown after a resize: it is cleared and drawn anew.
-    clearok(stdscr, TRUE);
+    // The terminal's contents are unknown after a resize: it is cleared and drawn anew. When
+    // only the rows in view change, curses sends what differs from what the terminal shows.
+    if (terminal_unknown_) clearok(stdscr, TRUE);
+    terminal_unknown_ = false;
     erase();
   }
 
@@ -296,6 +299,7 @@ void CursesTerminal::Present(const Screen& screen) {
 std::string CursesTerminal::KeyOfCode(int code) {
   if (code == KEY_RESIZE) {  // ncurses has resized its screen; ours is drawn anew
     redraw_all_ = true;
+    terminal_unknown_ = true;
     return {};
   }
   return PcKeyFromCurses(code);
