@@ -11,7 +11,9 @@ std::string Padded(const std::string& text, size_t width) {
   return text + std::string(width - text.size(), ' ');
 }
 
-std::string Bytes(const QuestionRecordBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Bytes(const QuestionRecordBytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 TEST(QuestionRecordTest, EncodesFieldsAtTheirOffsetsPaddedWithBlanks) {
   QuestionRecord record{.QuestionText = "Which planet is called the Red Planet?",
@@ -19,8 +21,8 @@ TEST(QuestionRecordTest, EncodesFieldsAtTheirOffsetsPaddedWithBlanks) {
                         .AnswerB = "Mars",
                         .AnswerC = "Jupiter",
                         .CorrectLetter = 'B'};
-  std::string golden = Padded("Which planet is called the Red Planet?", 75) +
-                       Padded("Venus", 30) + Padded("Mars", 30) + Padded("Jupiter", 30) + "B";
+  std::string golden = Padded("Which planet is called the Red Planet?", 75) + Padded("Venus", 30) +
+                       Padded("Mars", 30) + Padded("Jupiter", 30) + "B";
   ASSERT_EQ(golden.size(), 166u);
   QuestionRecordBytes bytes = EncodeQuestionRecord(record);
   EXPECT_EQ(Bytes(bytes), golden);

@@ -101,12 +101,12 @@ class BramquesTest : public ::testing::Test {
   fs::path dir_;
 };
 
-
 TEST_F(BramquesTest, TheShippedQuestionsSurviveARoundTrip) { ExpectRoundTrip(QUESTIONS_SOURCE); }
 
 TEST_F(BramquesTest, PcCharactersAndEscapesSurviveARoundTrip) {
   std::string source = GoodSource();
-  source.replace(source.find("Question 2.2?"), 13, "  \u00bfQu\u00e9? \u2554\u2550\u2557 \\\\ \\x07");
+  source.replace(source.find("Question 2.2?"), 13,
+                 "  \u00bfQu\u00e9? \u2554\u2550\u2557 \\\\ \\x07");
   source.replace(source.find("Answer 9.9B"), 11, "\u00a3 5  \u00bd");
   WriteFile(dir_ / "q.txt", source);
   ExpectRoundTrip(Path("q.txt"));
@@ -121,17 +121,17 @@ TEST_F(BramquesTest, ABadSourceWritesNoFile) {
   source.replace(source.find("Question 34.10?"), 15, std::string(76, 'x'));
   source.replace(source.find("[quesnu1]"), 9, "[quesnu1]\nQ: first\n*A:\u20ac\nB: b\nC: c");
   WriteFile(dir_ / "bad.txt", source);
-  std::string long_line = std::to_string(
-      1 + std::count(source.begin(), source.begin() + static_cast<long>(source.find("xxxx")), '\n'));
+  auto long_question = source.begin() + static_cast<long>(source.find("xxxx"));
+  std::string long_line = std::to_string(1 + std::count(source.begin(), long_question, '\n'));
   Result result = Run("build " + Path("bad.txt") + " " + Path("door"));
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   std::string name = Path("bad.txt");
-  EXPECT_EQ(result.err,
-            name + ":4: the character \"\u20ac\" (U+20AC) is not in code page 437\n" +
-            name + ":2: quesnu1 has 11 questions; a question file holds 10\n" +
-            name + ":" + long_line + ": the question is 76 characters long; at most 75 fit\n" +
-            "bramques: 3 bad lines; no question file written\n");
+  EXPECT_EQ(result.err, name + ":4: the character \"\u20ac\" (U+20AC) is not in code page 437\n" +
+                            name + ":2: quesnu1 has 11 questions; a question file holds 10\n" +
+                            name + ":" + long_line +
+                            ": the question is 76 characters long; at most 75 fit\n" +
+                            "bramques: 3 bad lines; no question file written\n");
   EXPECT_EQ(Differences(Contents(dir_ / "door"), before), std::vector<std::string>());
 
   // Nor into a directory that is not there yet.
@@ -168,9 +168,10 @@ TEST_F(BramquesTest, DumpShowsEveryRecordAndNamesWhatTheDoorCannotUse) {
 
   Result result = Run("dump " + Path("door"));
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "bramques: " + Path("door") + ": quesnu2 ends in 3 bytes that make no "
-                        "whole record; they are left out\n"
-                        "bramques: " + Path("door") + ": quesnu5 is missing\n");
+  std::string prefix = "bramques: " + Path("door") + ": ";
+  EXPECT_EQ(result.err,
+            prefix + "quesnu2 ends in 3 bytes that make no whole record; they are left out\n" +
+                prefix + "quesnu5 is missing\n");
   EXPECT_NE(result.out.find("   C: Answer 2.10C\n\n# The door never asks the records after the "
                             "tenth.\n\nQ: Question 2.1?\n"),
             std::string::npos);

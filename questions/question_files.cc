@@ -105,7 +105,7 @@ QuestionDirectory ReadQuestionFiles(const std::string& dir) {
     size_t whole = bytes.size() / kQuestionRecordSize;
     for (size_t i = 0; i < whole; ++i) {
       std::span<const char, kQuestionRecordSize> record(bytes.data() + i * kQuestionRecordSize,
-                                                       kQuestionRecordSize);
+                                                        kQuestionRecordSize);
       result.files[n - 1].push_back(DecodeQuestionRecord(record));
     }
     if (size_t tail = bytes.size() % kQuestionRecordSize; tail != 0) {

@@ -51,8 +51,9 @@ class SourceReader {
       rest = TrimLeft(rest.substr(1));
     }
     if (rest.size() < 2 || rest[1] != ':' || (rest[0] != 'Q' && (rest[0] < 'A' || rest[0] > 'C'))) {
-      return Error(line_, "not a question (\"Q:\"), an answer (\"A:\", \"B:\", \"C:\"), a "
-                          "\"[quesnuN]\" line or a comment");
+      return Error(line_,
+                   "not a question (\"Q:\"), an answer (\"A:\", \"B:\", \"C:\"), a "
+                   "\"[quesnuN]\" line or a comment");
     }
     char key = rest[0];
     std::string_view text = rest.substr(2);
@@ -84,8 +85,10 @@ class SourceReader {
     CloseSection();
     std::optional<int> number = SectionNumber(line);
     lost_section_ = !number;
-    if (!number) return Error(line_, "\"" + std::string(line) + "\" names no question file: "
-                                     "write [quesnu1] to [quesnu34]");
+    if (!number) {
+      return Error(line_, "\"" + std::string(line) +
+                              "\" names no question file: write [quesnu1] to [quesnu34]");
+    }
     int& first = section_line_[*number - 1];
     if (first != 0) {
       lost_section_ = true;
@@ -127,7 +130,9 @@ class SourceReader {
 
   void Answer(char key, bool marked, std::string_view text) {
     if (!open_) {
-      if (!skipping_) Error(line_, std::string("answer ") + key + " without a \"Q:\" line before it");
+      if (!skipping_) {
+        Error(line_, std::string("answer ") + key + " without a \"Q:\" line before it");
+      }
       return;
     }
     if (key != next_answer_) {
@@ -138,7 +143,9 @@ class SourceReader {
       return;
     }
     std::string what = std::string("answer ") + key;
-    std::string& field = key == 'A' ? current_.AnswerA : key == 'B' ? current_.AnswerB : current_.AnswerC;
+    std::string& field = key == 'A'   ? current_.AnswerA
+                         : key == 'B' ? current_.AnswerB
+                                      : current_.AnswerC;
     Text(text, what, kAnswerWidth, field);
     if (marked) {
       if (mark_line_ != 0) {
@@ -194,11 +201,11 @@ class SourceReader {
   ParsedSource result_;
   int line_ = 0;
   std::array<int, kQuestionFileCount> section_line_{};
-  int section_ = 0;             // file whose questions follow; 0 before the first or a bad one
-  size_t bad_questions_ = 0;    // questions of this file that were refused, for the count
-  bool open_ = false;           // a "Q:" line waits for its answers
-  bool skipping_ = false;       // answers of a refused question are not reported again
-  bool lost_section_ = false;   // the latest "[" line named no file or a file again
+  int section_ = 0;            // file whose questions follow; 0 before the first or a bad one
+  size_t bad_questions_ = 0;   // questions of this file that were refused, for the count
+  bool open_ = false;          // a "Q:" line waits for its answers
+  bool skipping_ = false;      // answers of a refused question are not reported again
+  bool lost_section_ = false;  // the latest "[" line named no file or a file again
   bool bad_ = false;
   int question_line_ = 0;
   int mark_line_ = 0;

@@ -21,7 +21,8 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
 int LineOf(const std::string& source, const std::string& text) {
   size_t at = source.find(text);
   EXPECT_NE(at, std::string::npos) << text;
-  return 1 + static_cast<int>(std::count(source.begin(), source.begin() + static_cast<long>(at), '\n'));
+  auto end = source.begin() + static_cast<long>(at);
+  return 1 + static_cast<int>(std::count(source.begin(), end, '\n'));
 }
 
 std::string At(const std::string& source, const std::string& text) {
@@ -99,8 +100,9 @@ TEST(QuestionSourceTest, EachKindOfBadLineIsNamedWithItsLine) {
       {"eleven questions", "Q: Question 8.1?", "Q: Extra?\n*A: a\nB: b\nC: c\nQ: Question 8.1?",
        {{"[quesnu8]", "quesnu8 has 11 questions; a question file holds 10"}}},
       {"file twice", "[quesnu10]", "[quesnu9]",
-       {{"[quesnu9]\n\nQ: Question 10.1?", "[quesnu9] again (first on line " +
-                                              std::to_string(LineOf(GoodSource(), "[quesnu9]")) + ")"},
+       {{"[quesnu9]\n\nQ: Question 10.1?",
+         "[quesnu9] again (first on line " + std::to_string(LineOf(GoodSource(), "[quesnu9]")) +
+             ")"},
         {"", "quesnu10 is missing: every file from quesnu1 to quesnu34 has its [quesnuN] line "
              "and ten questions"}}},
       {"no such file", "[quesnu34]", "[quesnu35]",
@@ -166,11 +168,12 @@ TEST(QuestionSourceTest, FormattedFilesReadBackToTheSameBytes) {
 }
 
 TEST(QuestionSourceTest, FormattingNotesRecordsTheDoorCannotUse) {
-  std::vector<QuestionRecord> records = {
-      {.QuestionText = "Fine?", .AnswerA = "a", .AnswerB = "b", .AnswerC = "c", .CorrectLetter = 'A'},
-      {.QuestionText = "Lower?", .AnswerA = "a", .AnswerB = "b", .AnswerC = "c", .CorrectLetter = 'b'},
-      {.QuestionText = "", .AnswerA = "a", .AnswerB = "b", .AnswerC = "c", .CorrectLetter = 'C'},
+  auto record = [](const char* question, char letter) {
+    return QuestionRecord{.QuestionText = question, .AnswerA = "a", .AnswerB = "b",
+                          .AnswerC = "c", .CorrectLetter = letter};
   };
+  std::vector<QuestionRecord> records = {record("Fine?", 'A'), record("Lower?", 'b'),
+                                         record("", 'C')};
   std::vector<std::string> problems;
   std::string text = FormatQuestionFile(12, records, problems);
   EXPECT_EQ(problems, (std::vector<std::string>{

@@ -94,8 +94,8 @@ bool SourceTextToCp437(std::string_view text, std::string& pc, std::string& prob
       if (cp < 0x20 || cp == 0x7F) {
         problem = std::string("a control character (") + hex + ") is not text; write it as \\xHH";
       } else {
-        problem = "the character \"" + std::string(text.substr(start, pos - start)) + "\" (" +
-                  hex + ") is not in code page 437";
+        problem = "the character \"" + std::string(text.substr(start, pos - start)) + "\" (" + hex +
+                  ") is not in code page 437";
       }
       return false;
     }
