@@ -36,6 +36,9 @@ class RecordFile {
   virtual void WriteAt(int64_t offset, const char* buf, size_t n) = 0;
   // Waits for and takes an exclusive lock on [offset, offset + len); Unlock releases it.
   virtual void Lock(int64_t offset, int64_t len) = 0;
+  // Takes the lock when no other process holds a conflicting one, without waiting; false when
+  // one does. A caller that must not wait for ever (a caller may hang up meanwhile) retries.
+  virtual bool TryLock(int64_t offset, int64_t len) = 0;
   virtual void Unlock(int64_t offset, int64_t len) = 0;
 };
 

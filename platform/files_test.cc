@@ -533,6 +533,46 @@ TEST_F(FilesTest, RecordLocksExcludeOtherProcesses) {
   EXPECT_FALSE(LockedForOthers(Abs("player.dat"), 92, 92));
 }
 
+// TryLock answers at once: false while another process holds a conflicting lock, true (and
+// the lock taken) once it is gone.
+TEST_F(FilesTest, TryLockGivesWayToAnotherProcessWithoutWaiting) {
+  auto f = files_.OpenRecords("player.dat", true);
+  f->WriteAt(0, std::string(184, ' ').data(), 184);
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(release[1]);
+    int fd = open(Abs("player.dat").c_str(), O_RDWR);
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 92;
+    fl.l_len = 92;
+    char c = fd >= 0 && fcntl(fd, F_SETLK, &fl) == 0 ? 'y' : 'n';
+    if (write(ready[1], &c, 1) != 1) _exit(2);
+    if (read(release[0], &c, 1) < 0) _exit(2);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  EXPECT_FALSE(f->TryLock(92, 92));
+  EXPECT_FALSE(f->TryLock(150, 100)) << "an overlapping range";
+  EXPECT_TRUE(f->TryLock(0, 92));
+  f->Unlock(0, 92);
+  close(release[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(f->TryLock(92, 92));
+  EXPECT_TRUE(LockedForOthers(Abs("player.dat"), 92, 92));
+  f->Unlock(92, 92);
+  close(ready[0]);
+  close(ready[1]);
+  close(release[0]);
+}
+
 TEST_F(FilesTest, FaultyFilesFailsTheChosenCall) {
   FaultyFiles faulty(files_);
   faulty.FailNth(FaultyFiles::Op::kReplace, 2, ENOSPC);

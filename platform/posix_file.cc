@@ -256,6 +256,19 @@ void PosixRecordFile::Lock(int64_t offset, int64_t len) {
   }
 }
 
+bool PosixRecordFile::TryLock(int64_t offset, int64_t len) {
+  struct flock fl = {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(offset);
+  fl.l_len = static_cast<off_t>(len);
+  while (fcntl(fd_, F_SETLK, &fl) != 0) {
+    if (errno == EACCES || errno == EAGAIN) return false;  // another process holds it
+    if (errno != EINTR) ThrowFileError(errno, "lock", path_);
+  }
+  return true;
+}
+
 void PosixRecordFile::Unlock(int64_t offset, int64_t len) {
   struct flock fl = {};
   fl.l_type = F_UNLCK;

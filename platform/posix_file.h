@@ -83,6 +83,7 @@ class PosixRecordFile : public RecordFile {
   size_t ReadAt(int64_t offset, char* buf, size_t n) override;
   void WriteAt(int64_t offset, const char* buf, size_t n) override;
   void Lock(int64_t offset, int64_t len) override;
+  bool TryLock(int64_t offset, int64_t len) override;
   void Unlock(int64_t offset, int64_t len) override;
 
  private:

@@ -40,6 +40,10 @@ class FaultyRecordFile : public RecordFile {
     files_.MaybeFail(FaultyFiles::Op::kRecordLock, "lock");
     file_->Lock(offset, len);
   }
+  bool TryLock(int64_t offset, int64_t len) override {
+    files_.MaybeFail(FaultyFiles::Op::kRecordLock, "lock");
+    return file_->TryLock(offset, len);
+  }
   void Unlock(int64_t offset, int64_t len) override { file_->Unlock(offset, len); }
 
  private:

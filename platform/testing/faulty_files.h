@@ -30,7 +30,7 @@ class FaultyFiles : public Files {
     kInputRead,    // InputFile::Read
     kRecordRead,   // RecordFile::ReadAt
     kRecordWrite,  // RecordFile::WriteAt
-    kRecordLock,   // RecordFile::Lock
+    kRecordLock,   // RecordFile::Lock and TryLock
     kOpenLock,
   };
 

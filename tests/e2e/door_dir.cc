@@ -116,6 +116,25 @@ void DoorDir::WriteConfig(const std::string& drop_file_line) const {
             JoinLines({drop_file_line, "Bramwell Test BBS", "Sysop", "Name", "20"}, "\r\n"), 0644);
 }
 
+void DoorDir::PrepareGame() const {
+  for (const char* screen : {"regins.ans", "main.ans"}) {
+    std::filesystem::copy_file(std::string(DOOR_ASSETS_DIR) + "/" + screen, PathOf(screen),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  for (int f = 1; f <= 34; ++f) {
+    std::string records;
+    for (int r = 1; r <= 10; ++r) {
+      auto field = [](std::string text, size_t width) {
+        text.resize(width, ' ');
+        return text;
+      };
+      records += field("Question " + std::to_string(f) + "," + std::to_string(r), 75) +
+                 field("Answer A", 30) + field("Answer B", 30) + field("Answer C", 30) + "A";
+    }
+    WriteFile("quesnu" + std::to_string(f), records, 0644);
+  }
+}
+
 std::string DoorDir::UpperCaseDoorSysPath() const {
   std::string line = PathOf("DOOR.SYS");
   std::transform(line.begin(), line.end(), line.begin(),

@@ -41,6 +41,9 @@ class DoorDir {
   // program writes it), then the BBS name "Bramwell Test BBS", the sysop "Sysop Name" and 20
   // questions a day.
   void WriteConfig(const std::string& drop_file_line) const;
+  // Makes the directory ready for a whole game: the rules and game screens, and the 34
+  // question files of ten questions each whose right answer is always A ("Question f,r").
+  void PrepareGame() const;
   // The drop-file line that names DOOR.SYS in this directory the way a DOS-minded BBS writes it:
   // the whole path in upper case.
   std::string UpperCaseDoorSysPath() const;

@@ -23,6 +23,7 @@ class DriverVisitTest : public ::testing::Test {
     // The BBS names the file in upper case; on disk it is lower case.
     dir_.WriteConfig(dir_.UpperCaseDoorSysPath());
     dir_.WriteFile("door.sys", JoinLines(RemoteCallerDoorSys(), "\n"), 0640);
+    dir_.PrepareGame();
     stderr_path_ = dir_.path() + ".stderr";
   }
   void TearDown() override {
@@ -33,9 +34,9 @@ class DriverVisitTest : public ::testing::Test {
     unlink(stderr_path_.c_str());
   }
 
-  DoorProcess Start() {
+  DoorProcess Start(seconds deadline = seconds(10)) {
     return DoorProcess::StartDriver(dir_.path(), {"bramwell.cfg", "/FD"}, stderr_path_,
-                                    seconds(10));
+                                    deadline);
   }
 
   // Answers the ANSI request and reads up to the end of the pause prompt; returns the offset
@@ -62,15 +63,19 @@ class DriverVisitTest : public ::testing::Test {
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(dir_.ModeOf("door.sys"), std::optional<mode_t>(0640));
     // Written in place of the file that was found, not beside it, and no temporary left over.
-    EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"bramwell.cfg", "door.sys", "open.ans"}));
+    for (const std::string& name : dir_.Entries()) {
+      EXPECT_NE(name[0], '.') << name;
+      EXPECT_NE(name, "DOOR.SYS");
+    }
   }
 
   DoorDir dir_;
   std::string stderr_path_;
 };
 
-TEST_F(DriverVisitTest, VisitShowsOpeningScreenPausesAndSaysGoodbye) {
-  DoorProcess door = Start();
+// One whole game of 20 questions, all answered right, and the bonus question.
+TEST_F(DriverVisitTest, WholeGameFromOpeningScreenToGoodbye) {
+  DoorProcess door = Start(seconds(30));
 
   // Before the caller's terminal is known the clear screen is a form feed; then the request.
   std::optional<size_t> request = door.ReadUntil("\x1b[6n");
@@ -94,7 +99,16 @@ TEST_F(DriverVisitTest, VisitShowsOpeningScreenPausesAndSaysGoodbye) {
   ASSERT_TRUE(prompt.has_value()) << Printable(door.received().substr(after_screen));
   size_t after_prompt = door.received().size();
 
-  door.Send("\r");
+  // Enter at the opening and the rules screens, 20 right answers each with its pause, the
+  // bonus message, the bonus answer, the final statistics, and no top-ten list.
+  std::string keys = "\r\r";
+  for (int i = 0; i < 20; ++i) keys += "A\r";
+  keys += "\rA\r\rn";
+  door.Send(keys);
+  EXPECT_TRUE(door.ReadUntilInOrder({"Bonus Question:", "You earned ", "10,000", "Final Stats:",
+                                     "30,000", "Top Ten List?"},
+                                    after_prompt))
+      << Printable(door.received().substr(after_prompt));
   EXPECT_TRUE(door.ReadUntilInOrder({"Thank you for using ", "BRAMQUIZ", "Please wait while ",
                                      "Bramwell Test BBS", " reloads."},
                                     after_prompt))
@@ -106,6 +120,17 @@ TEST_F(DriverVisitTest, VisitShowsOpeningScreenPausesAndSaysGoodbye) {
   EXPECT_TRUE(end->exited) << "killed by signal " << end->status;
   EXPECT_EQ(end->status, 0);
   ExpectDoorSysWrittenBack();
+
+  std::optional<std::string> player = dir_.Read("player.dat");
+  ASSERT_TRUE(player.has_value());
+  ASSERT_EQ(player->size(), 92u);
+  EXPECT_EQ(player->substr(0, 30), "JOHN CALLER" + std::string(19, ' '));
+  std::optional<std::string> asked = dir_.Read("qask1.dat");
+  ASSERT_TRUE(asked.has_value());
+  EXPECT_EQ(SplitLines(*asked).size(), 20u);
+  std::optional<std::string> top = dir_.Read("BRAMWEL.BUL");
+  ASSERT_TRUE(top.has_value());
+  EXPECT_EQ(SplitLines(*top).at(1), " 30000 ,John Caller\r");
 }
 
 // Each way a visit is cut short in the pause ends it at once without the goodbye lines, with

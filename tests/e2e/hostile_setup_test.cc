@@ -163,7 +163,7 @@ TEST_F(HostileSetupTest, DropFileLinkedToAnotherUsersFileIsNotWritten) {
   DoorProcess door = StartDriver();
   ASSERT_TRUE(door.AnswerAnsiRequest()) << Printable(door.received());
   ASSERT_TRUE(door.ReadUntil("> to Continue ")) << Printable(door.received());
-  door.Send("\r");
+  door.ShutdownSending();  // the caller leaves at the pause: the visit ends with the write-back
   std::optional<DoorExit> end = door.WaitExit();
   ASSERT_TRUE(end.has_value()) << "the door did not end";
   EXPECT_TRUE(end->exited) << "killed by signal " << end->status;
@@ -196,7 +196,7 @@ TEST_F(HostileSetupTest, WriteBackRespectsTheDropFileAndItsDirectory) {
     DoorProcess door = StartDriver(launch);
     ASSERT_TRUE(door.AnswerAnsiRequest()) << Printable(door.received());
     ASSERT_TRUE(door.ReadUntil("> to Continue ")) << Printable(door.received());
-    door.Send("\r");
+    door.ShutdownSending();  // the caller leaves at the pause: the visit ends with the write-back
     std::optional<DoorExit> end = door.WaitExit();
     ASSERT_TRUE(end.has_value()) << "the door did not end";
     EXPECT_EQ(DoorSysWrittenBack(), c.written);
@@ -222,7 +222,7 @@ TEST_F(HostileSetupTest, TemporaryOfAKilledWriteBackIsGoneAtTheNextStart) {
   ASSERT_TRUE(door.AnswerAnsiRequest()) << Printable(door.received());
   ASSERT_TRUE(door.ReadUntil("> to Continue ")) << Printable(door.received());
   EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"bramwell.cfg", "door.sys", "open.ans"}));
-  door.Send("\r");
+  door.ShutdownSending();  // the caller leaves at the pause: the visit ends with the write-back
   ASSERT_TRUE(door.WaitExit().has_value());
   EXPECT_TRUE(DoorSysWrittenBack());
   EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"bramwell.cfg", "door.sys", "open.ans"}));

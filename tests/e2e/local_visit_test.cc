@@ -1,7 +1,9 @@
 // The sysop's local visit ("LOCAL") on a terminal: the opening screen and the pause prompt are
-// drawn on it, Enter ends the visit, and the terminal is handed back in the modes it had.
+// drawn on it, the sysop plays up to the first question and leaves with "q", and the terminal
+// is handed back in the modes it had.
 #include <termios.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -18,6 +20,8 @@ using std::chrono::seconds;
 
 TEST(LocalVisitTest, ShowsOpeningScreenAndReturnsToDos) {
   DoorDir dir;
+  dir.WriteConfig("door.sys");
+  dir.PrepareGame();
   DoorProcess door = DoorProcess::StartOnTerminal(dir.path(), {"bramwell.cfg", "LOCAL"},
                                                   seconds(10));
 
@@ -31,7 +35,19 @@ TEST(LocalVisitTest, ShowsOpeningScreenAndReturnsToDos) {
   EXPECT_TRUE(good != std::string::npos && screen.find("luck!", good) != std::string::npos)
       << "open.ans is not on the screen: " << Printable(screen);
 
+  // Each key once its prompt is drawn: keys pressed while a screen file is shown are lost. The
+  // terminal is brought up to date when the door waits, so a drawn screen means a waiting door;
+  // the rules screen's pause prompt stands where the opening screen's stood and is not redrawn.
   door.Send("\r");
+  ASSERT_TRUE(door.ReadUntilInOrder({"HOW TO PLAY", "BONUS"}, after_prompt))
+      << Printable(door.received().substr(after_prompt));
+  door.Send("\r");
+  ASSERT_TRUE(door.ReadUntilInOrder({"Enter", "Choice"}, after_prompt))
+      << Printable(door.received().substr(after_prompt));
+  door.Send("q");
+  ASSERT_TRUE(door.ReadUntilInOrder({"Top", "Ten", "List"}, after_prompt))
+      << Printable(door.received().substr(after_prompt));
+  door.Send("n");
   std::optional<DoorExit> end = door.WaitExit();
   ASSERT_TRUE(end.has_value()) << "the door did not end; it drew: "
                                << Printable(door.received().substr(after_prompt));
@@ -48,8 +64,11 @@ TEST(LocalVisitTest, ShowsOpeningScreenAndReturnsToDos) {
   EXPECT_EQ(now->c_lflag & (ICANON | ECHO | ISIG), before.c_lflag & (ICANON | ECHO | ISIG));
   EXPECT_EQ(now->c_iflag & (ICRNL | IXON), before.c_iflag & (ICRNL | IXON));
   EXPECT_EQ(now->c_oflag & OPOST, before.c_oflag & OPOST);
-  // A local visit reads no configuration and writes nothing into the door directory.
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"open.ans"}));
+  // A local visit writes no drop file back; the game's files are there, and no fault.
+  std::vector<std::string> entries = dir.Entries();
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "door.sys"), 0);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "LINTEL.ERR"), 0);
+  EXPECT_EQ(dir.Read("player.dat").value_or("").substr(0, 6), "SYSOP ");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The sysop's screen of a local visit on real terminal emulators (tmux panes of several
 // terminal types and sizes): the caller's rows, the status lines below them, and repaints.
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -65,14 +66,23 @@ class SysopScreenTest : public ::testing::Test {
     return pane_->CaptureUntil([](const Rows& r) { return PromptRow(r) != 0; }, seconds(10));
   }
 
-  // Enter ends the visit.
+  // The sysop has played today, so Enter at the pause turns the visit away: Enter at its
+  // pause and "n" to the top-ten question end it. No screen file is shown on that way, so the
+  // keys may be typed ahead.
   void EndVisit() {
+    std::time_t now = std::time(nullptr);
+    char today[16];
+    std::strftime(today, sizeof today, "%m-%d-%Y", std::localtime(&now));
+    dir_.WriteFile("player.dat", "SYSOP" + std::string(25, ' ') + today + std::string(52, '\0'),
+                   0644);
     pane_->SendKeys("Enter");
+    pane_->SendKeys("Enter");
+    pane_->SendKeys("n");
     auto deadline = std::chrono::steady_clock::now() + seconds(5);
     while (pane_->Running() && std::chrono::steady_clock::now() < deadline) {
       pane_->CaptureUntil([](const Rows&) { return false; }, milliseconds(50));
     }
-    EXPECT_FALSE(pane_->Running()) << "the door did not end on Enter";
+    EXPECT_FALSE(pane_->Running()) << "the door did not end";
   }
 
   DoorDir dir_;

@@ -1,0 +1,99 @@
+#include "game/game_config.h"
+
+#include "dropfile/conversions.h"
+#include "platform/fault.h"
+
+namespace bramwell {
+
+namespace {
+
+constexpr char kEofMark = 26;
+constexpr size_t kQuestionsItem = 5;
+
+// A cursor over the file's content that ends at its end or at a DOS end-of-file mark.
+class ItemReader {
+ public:
+  explicit ItemReader(std::string_view content)
+      : text_(content.substr(0, content.find(kEofMark))) {}
+
+  // The next item; throws Fault 62 when the file ends before it begins.
+  std::string Next() {
+    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+    if (pos_ >= text_.size()) throw lintel::Fault(lintel::kFaultInputPastEnd, 0,
+                                                  "configuration file has too few items");
+    return text_[pos_] == '"' ? Quoted() : Plain();
+  }
+
+ private:
+  bool AtLineEnd() const { return text_[pos_] == '\r' || text_[pos_] == '\n'; }
+
+  // Consumes a line end at the cursor: CR with a following LF, CR alone or LF alone.
+  void ConsumeLineEnd() {
+    if (text_[pos_++] == '\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+  }
+
+  std::string Quoted() {
+    size_t close = text_.find('"', pos_ + 1);
+    if (close == std::string_view::npos) {
+      // No closing quote: the item is the rest of the file.
+      std::string item(text_.substr(pos_ + 1));
+      pos_ = text_.size();
+      return item;
+    }
+    std::string item(text_.substr(pos_ + 1, close - pos_ - 1));
+    pos_ = close + 1;
+    while (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd()) ++pos_;
+    if (pos_ < text_.size()) {
+      if (text_[pos_] == ',') {
+        ++pos_;
+      } else {
+        ConsumeLineEnd();
+      }
+    }
+    return item;
+  }
+
+  std::string Plain() {
+    std::string item;
+    while (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd()) {
+      if (text_[pos_] != '\0') item += text_[pos_];
+      ++pos_;
+    }
+    if (pos_ < text_.size()) {
+      if (text_[pos_] == ',') {
+        ++pos_;
+      } else {
+        ConsumeLineEnd();
+      }
+    }
+    size_t last = item.find_last_not_of(' ');
+    item.resize(last == std::string::npos ? 0 : last + 1);
+    return item;
+  }
+
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> ReadConfigItems(std::string_view content, size_t count) {
+  ItemReader reader(content);
+  std::vector<std::string> items;
+  items.reserve(count);
+  while (items.size() < count) items.push_back(reader.Next());
+  return items;
+}
+
+int16_t ItemNumber(std::string_view item) {
+  return lintel::RoundTo16(lintel::NumberValue(item));
+}
+
+int16_t QuestionsPerDay(lintel::Door& door) {
+  std::string content = door.os.files.ReadAll(kConfigFileName);
+  std::vector<std::string> items = ReadConfigItems(content, kQuestionsItem);
+  int16_t count = ItemNumber(items[kQuestionsItem - 1]);
+  return count < 1 ? kDefaultQuestionsPerDay : count;
+}
+
+}  // namespace bramwell

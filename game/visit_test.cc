@@ -1,0 +1,227 @@
+// Whole visits on the fakes: the caller's keys on the line, the screen places on the caller's
+// side, and the files of the door directory afterwards.
+#include "game/visit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "dropfile/conversions.h"
+#include "game/player_file.h"
+#include "game/question_files.h"
+#include "game/testing/game_fixture.h"
+
+namespace bramwell {
+namespace {
+
+using lintel::SplitLines;
+
+constexpr char kRightVerdict[] =
+    "\x1b[14;55f\x1b[1;31;40m\x1b[0m\x1b[1;37;40mThat's\x1b[0m\x1b[1;31;40m Right!\x1b[0m";
+constexpr char kWrongVerdict[] =
+    "\x1b[14;55f\x1b[1;31;40m\x1b[0m\x1b[1;37;40mSorry, that's\x1b[0m\x1b[1;31;40m Wrong!\x1b[0m";
+constexpr char kOutOfQuestions[] = "Sorry, you're out of questions for today! ";
+constexpr char kLightCyanFg = 11;
+constexpr char kLightRedFg = 12;
+
+std::string PlayerBytes(const std::string& key, const std::string& date,
+                        const std::string& reserved = std::string(52, '\0')) {
+  std::string name = key;
+  name.resize(30, ' ');
+  return name + date + reserved;
+}
+
+// Answers: "A" for every question, Enter at each pause.
+std::string Answers(int n, char letter = 'A') {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += std::string(1, letter) + "\r";
+  return keys;
+}
+
+class VisitTest : public GameTest {
+ protected:
+  void SetUp() override {
+    RemoteAnsiCaller();
+    WriteQuestionFiles([](int, int) { return 'A'; });
+  }
+
+  std::vector<std::string> Lines(const std::string& name) { return SplitLines(dir.Read(name)); }
+  // The drop file went back to the BBS in its own format: the security level "0100" as read
+  // is written as a number.
+  bool DropFileWrittenBack() { return Lines("DOOR.SYS").at(14) == "100"; }
+};
+
+// Ten right answers and the bonus: right earns 5,000 and shows 11 right answers; wrong changes
+// nothing. The files afterwards hold the day's game.
+struct BonusCase {
+  char bonus_key;
+  const char* right_answers;
+  const char* score;
+  const char* top_entry;
+};
+
+class BonusTest : public VisitTest, public ::testing::WithParamInterface<BonusCase> {};
+
+TEST_P(BonusTest, TenRightAnswersEarnTheBonusQuestion) {
+  const BonusCase& c = GetParam();
+  // Open and rules pauses, ten answers, the bonus message, the bonus answer and its pause, the
+  // final statistics, and no top-ten list.
+  Script("\r\r" + Answers(10) + "\r" + std::string(1, c.bonus_key) + "\r\rn");
+  ASSERT_EQ(Play(), 0);
+
+  EXPECT_TRUE(Sent(kRightVerdict));
+  EXPECT_TRUE(Sent("Congratulations!  You've earned a bonus question!"));
+  EXPECT_TRUE(Sent(At(5, 3, kLightRedFg, "Bonus Question:")));
+  EXPECT_EQ(Sent("\x1b[14;52f\x1b[1;31;40mYou earned \x1b[0m\x1b[1;37;40m5,000\x1b[0m"),
+            c.bonus_key == 'A');
+  EXPECT_EQ(Sent(kWrongVerdict), c.bonus_key != 'A');
+  // The final statistics close the game: right answers, questions left, wrong, score.
+  const std::string heading = At(16, 3, kLightRedFg, "Final Stats:");
+  ASSERT_TRUE(Sent(heading));
+  std::string closing = all_sent().substr(all_sent().rfind(heading));
+  EXPECT_NE(closing.find(At(17, 33, kLightCyanFg, c.right_answers)), std::string::npos);
+  EXPECT_NE(closing.find(At(17, 69, kLightCyanFg, " 0")), std::string::npos);
+  EXPECT_NE(closing.find(At(19, 33, kLightCyanFg, " 0")), std::string::npos);
+  EXPECT_NE(closing.find(At(19, 61, kLightCyanFg, c.score)), std::string::npos);
+
+  EXPECT_EQ(dir.Read("player.dat"), PlayerBytes(kCallerName, kToday));
+  std::vector<std::string> asked = Lines("qask1.dat");
+  ASSERT_EQ(asked.size(), 10u);
+  std::vector<std::string> bonus = Lines("qasked.dat");
+  ASSERT_EQ(bonus.size(), 1u);
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), bonus[0]), 0) << "bonus was asked before";
+  std::vector<std::string> top = Lines("BRAMWEL.BUL");
+  ASSERT_EQ(top.size(), 11u);
+  EXPECT_EQ(top[1], c.top_entry);
+  EXPECT_EQ(top[2], " 0 ,NO NAME");
+}
+
+INSTANTIATE_TEST_SUITE_P(RightAndWrong, BonusTest,
+                         ::testing::Values(BonusCase{'A', " 11", "15,000", " 15000 ,John Caller"},
+                                           BonusCase{'B', " 10", "10,000", " 10000 ,John Caller"}));
+
+TEST_F(VisitTest, NineOfTenRightRunsOutOfQuestionsWithoutBonus) {
+  options.random = PicksInOrder({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5},
+                                 {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 10}});
+  WriteQuestionFiles([](int, int r) { return r == 10 ? 'C' : 'A'; });
+  Script("\r\r" + Answers(10) + "\rn");
+  ASSERT_EQ(Play(), 0);
+  EXPECT_TRUE(Sent(kWrongVerdict));
+  EXPECT_FALSE(Sent("Congratulations"));
+  // 47 characters of plain text, centred: column 16.
+  EXPECT_TRUE(Sent("\x1b[10;16f")) << lintel::Visible(all_sent().substr(all_sent().rfind("out of")));
+  EXPECT_TRUE(Sent(kOutOfQuestions));
+  size_t out = all_sent().find(kOutOfQuestions);
+  EXPECT_NE(all_sent().find(At(16, 3, kLightRedFg, "Final Stats:"), out), std::string::npos);
+  EXPECT_TRUE(Sent(At(19, 61, kLightCyanFg, "8,500")));
+  EXPECT_EQ(Lines("qask1.dat"),
+            (std::vector<std::string>{"1,1", "1,2", "1,3", "1,4", "1,5", "1,6", "1,7", "1,8",
+                                      "1,9", "1,10"}));
+  EXPECT_EQ(Lines("BRAMWEL.BUL")[1], " 8500 ,John Caller");
+}
+
+// A wrong first answer leaves the score at 0, not -500; "q" at the next question ends the
+// visit at once, without statistics.
+TEST_F(VisitTest, WrongFirstAnswerScoresZeroAndQEndsTheVisit) {
+  options.random = PicksInOrder({{2, 1}, {2, 2}});
+  Script("\r\rB\rq" "n");
+  ASSERT_EQ(Play(), 0);
+  EXPECT_TRUE(Sent(kWrongVerdict));
+  EXPECT_TRUE(Sent(At(19, 61, kLightCyanFg, "0")));
+  EXPECT_TRUE(Sent(At(19, 33, kLightCyanFg, " 1")));
+  EXPECT_TRUE(Sent(At(5, 13, 15, " 2")));
+  EXPECT_FALSE(Sent("Final Stats:"));
+  EXPECT_TRUE(Sent("Thank you for using "));
+  EXPECT_EQ(Lines("qask1.dat"), (std::vector<std::string>{"2,1", "2,2"}));
+}
+
+TEST_F(VisitTest, QAtTheFirstQuestionStillUsesUpTheDay) {
+  Script("\r\rQn");
+  ASSERT_EQ(Play(), 0);
+  EXPECT_TRUE(Sent(At(13, 20, kLightCyanFg, "[ ] Enter Choice")));
+  EXPECT_FALSE(Sent("Right!"));
+  EXPECT_FALSE(Sent("Final Stats:"));
+  EXPECT_EQ(dir.Read("player.dat"), PlayerBytes(kCallerName, kToday));
+  // A score of 0 does not enter a fresh list.
+  EXPECT_EQ(Lines("BRAMWEL.BUL")[1], " 0 ,NO NAME");
+  EXPECT_TRUE(DropFileWrittenBack());
+}
+
+// A caller who played today (the name in other letter cases) is turned away: two messages,
+// the pause, the top-ten question, the goodbye, and no question; the record stays as it was.
+TEST_F(VisitTest, CallerWhoPlayedTodayIsTurnedAway) {
+  WriteDoorSys("John Caller");
+  const std::string before = PlayerBytes("SOMEONE ELSE", "12-22-1995") +
+                             PlayerBytes(kCallerName, kToday, std::string(52, 'R'));
+  dir.Write("player.dat", before);
+  Script("\r\rn");
+  ASSERT_EQ(Play(), 0);
+  EXPECT_TRUE(Sent("\x1b[12;15f\x1b[1;31;40mSorry....You already played \x1b[0m"
+                   "\x1b[1;34;40mBramwell Trivia\x1b[0m\x1b[1;31;40m today!\x1b[0m"));
+  EXPECT_TRUE(Sent("\x1b[14;14f\x1b[1;31;40mPlease come back and play "));
+  EXPECT_TRUE(Sent("Would you like to see the Top Ten List?"));
+  EXPECT_TRUE(Sent("Thank you for using "));
+  EXPECT_FALSE(Sent("Enter Choice"));
+  EXPECT_EQ(dir.Read("player.dat"), before);
+  EXPECT_FALSE(dir.Exists("qask1.dat"));
+}
+
+// A missing question file is reported and not created; the game draws another pick.
+TEST_F(VisitTest, MissingQuestionFileIsReportedAndAnotherQuestionDrawn) {
+  WriteQuestionFiles([](int, int) { return 'A'; }, {5});
+  std::remove(dir.File("quesnu5").c_str());
+  WriteConfig("1");
+  options.random = PicksInOrder({{5, 3}, {5, 4}, {6, 1}});
+  Script("\r\r\rA\r\rn");
+  ASSERT_EQ(Play(), 0);
+  // 45 characters centred: column 17.
+  EXPECT_TRUE(Sent(At(12, 17, 14, "Notify SYSOP that Question file # 5 is MISSING")));
+  EXPECT_EQ(all_sent().find("Question file # 5"), all_sent().rfind("Question file # 5"))
+      << "the missing file is reported once";
+  EXPECT_TRUE(Sent("Question 6,1"));
+  EXPECT_FALSE(dir.Exists("quesnu5"));
+  EXPECT_EQ(Lines("qask1.dat"), (std::vector<std::string>{"6,1"}));
+  EXPECT_TRUE(Sent(kOutOfQuestions));
+}
+
+// Node 7 deletes its stale log before the first question and leaves node 1's alone.
+TEST_F(VisitTest, VisitStartsWithAFreshLogOfItsNode) {
+  WriteDoorSys(kCallerName, 7);
+  dir.Write("qask7.dat", "3,3\r\n4,4\r\n");
+  dir.Write("qask1.dat", "2,2\r\n");
+  options.random = PicksInOrder({{3, 3}});
+  Script("\r\rQn");
+  ASSERT_EQ(Play(), 0);
+  EXPECT_TRUE(Sent("Question 3,3")) << "a pick of the previous visit may come again";
+  EXPECT_EQ(dir.Read("qask7.dat"), "3,3\r\n");
+  EXPECT_EQ(dir.Read("qask1.dat"), "2,2\r\n");
+}
+
+// A caller who hangs up during the game has used up the day, and the BBS gets its drop file.
+TEST_F(VisitTest, HangUpDuringTheGameEndsTheVisitAsUsual) {
+  Script("\r\rA");
+  line.HangUpAt(20000);
+  ASSERT_EQ(Play(), 0);
+  EXPECT_TRUE(Sent(kRightVerdict));
+  EXPECT_FALSE(Sent("Thank you for using "));
+  EXPECT_EQ(dir.Read("player.dat"), PlayerBytes(kCallerName, kToday));
+  EXPECT_TRUE(DropFileWrittenBack());
+}
+
+// Faults of the game's own steps go to the error log with line 0 and end the program.
+TEST_F(VisitTest, ConfigurationWithFewerThanFiveItemsIsAFault) {
+  dir.Write("bramwell.cfg", "DOOR.SYS\r\nTest BBS\r\nSysop\r\nName\r\n");
+  Script("\r");
+  EXPECT_NE(Play(), 0);
+  EXPECT_EQ(dir.Read("LINTEL.ERR").rfind("Lintel: ERROR #  62  in Line 0  ON 12-23-1995 AT ", 0),
+            0u)
+      << dir.Read("LINTEL.ERR");
+  EXPECT_FALSE(Sent("Enter Choice"));
+  // The day is used up: the player check ran before the count was read.
+  EXPECT_EQ(dir.Read("player.dat"), PlayerBytes(kCallerName, kToday));
+}
+
+}  // namespace
+}  // namespace bramwell
