@@ -14,7 +14,8 @@ namespace lintel {
 void WaitForEvents(Door& door, int64_t timeout_ms, WaitFor what);
 // A caller who hung up (or an end signal) ends the visit now when the door takes the event up.
 // True when the wait should end all the same: the door did not take the end up (the line closed
-// for the idle refresh or not yet open at start-up, the door already ending). Every wait of the
+// for the idle refresh, or the caller hanging up meanwhile; no line yet at start-up; the door
+// already ending). Every wait of the
 // door runs it on each wake-up.
 bool EndOnHangUp(Door& door);
 // Waits n units of 18 timer ticks (just under a second each). A caller hanging up or an end

@@ -39,6 +39,18 @@ class CheckLimitsTest : public DoorTest {
     }
     return std::nullopt;
   }
+
+  // The idle refresh with the caller hanging up (and, with `signalled`, SIGTERM) half a second
+  // into its 2-unit wait with the line closed: the visit ends then, without goodbye.
+  void ExpectRefreshCutShort(bool signalled) {
+    const int64_t start = clock.MonotonicMillis();
+    // A signal makes the real line read as lost too.
+    if (signalled) system.RequestEndAt(clock, start + 500);
+    line.HangUpAt(start + 500);
+    EXPECT_EQ(CheckIdle(50), kExitOk);
+    EXPECT_EQ(clock.MonotonicMillis() - start, 500);
+    EXPECT_EQ(TakeSent().find("Thank you"), std::string::npos);
+  }
 };
 
 TEST_F(CheckLimitsTest, IdleLimitUnderAMinuteBecomesFiveMinutes) {
@@ -160,13 +172,11 @@ TEST_F(CheckLimitsTest, CallerGoneAtTheRefreshEndsTheVisitWithoutGoodbye) {
 }
 
 TEST_F(CheckLimitsTest, AnEndSignalWhileTheLineIsClosedEndsTheVisitAtOnce) {
-  const int64_t start = clock.MonotonicMillis();
-  // SIGTERM half a second into the 2-unit wait; the real line reads as lost from then on.
-  system.RequestEndAt(clock, start + 500);
-  line.HangUpAt(start + 500);
-  EXPECT_EQ(CheckIdle(50), kExitOk);
-  EXPECT_EQ(clock.MonotonicMillis() - start, 500);
-  EXPECT_EQ(TakeSent().find("Thank you"), std::string::npos);
+  ExpectRefreshCutShort(true);
+}
+
+TEST_F(CheckLimitsTest, AHangUpWhileTheLineIsClosedEndsTheVisitAtOnce) {
+  ExpectRefreshCutShort(false);
 }
 
 TEST_F(CheckLimitsTest, LostCarrierShowsItsNoticeOnlyLocally) {

@@ -29,6 +29,8 @@ class DirectLine : public FdLine {
   // the line closed.
   int Open(int port, int irq, bool driver_mode) override;
   void Close() override;
+  // The device, held open while the line is closed.
+  int HeldFd() const override { return IsOpen() ? -1 : fd_; }
 
   // The IRQ given at the last Open.
   int irq() const { return irq_; }

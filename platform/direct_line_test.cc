@@ -132,6 +132,19 @@ TEST_F(DirectLineTest, TheOtherSideClosingIsCarrierLoss) {
   EXPECT_FALSE(line_.CarrierLost());
 }
 
+TEST_F(DirectLineTest, TheOtherSideClosingWhileTheLineIsClosedIsTold) {
+  ASSERT_EQ(line_.Open(1, 0, false), 0);
+  EXPECT_EQ(line_.HeldFd(), -1);
+  line_.Close();  // the idle refresh: the device stays held
+  EXPECT_GE(line_.HeldFd(), 0);
+  EXPECT_FALSE(line_.GoneWhileClosed());
+  close(master_);
+  master_ = -1;
+  EXPECT_TRUE(line_.GoneWhileClosed());
+  ASSERT_EQ(line_.Open(1, 0, false), 0);
+  EXPECT_TRUE(line_.CarrierLost());
+}
+
 TEST_F(DirectLineTest, AMissingDeviceLeavesTheLineClosed) {
   setenv("LINTEL_COM3", "/nonexistent/ttyUSB7", 1);
   EXPECT_EQ(line_.Open(3, 5, false), 0);

@@ -26,6 +26,8 @@ class DriverLine : public FdLine {
   // the line stays closed. `port` and `irq` mean nothing to the connection.
   int Open(int port, int irq, bool driver_mode) override;
   void Close() override;
+  // The connection, kept while the line is closed.
+  int HeldFd() const override { return set_up_ && !IsOpen() ? given_in_ : -1; }
 
  private:
   // Puts the descriptors' flags and terminal settings back as found.

@@ -124,6 +124,14 @@ void FdLine::PurgeInput() {
   pos_ = len_ = 0;
 }
 
+bool FdLine::GoneWhileClosed() {
+  int fd = HeldFd();
+  if (IsOpen() || fd < 0) return false;
+  struct pollfd p = {fd, POLLRDHUP, 0};
+  if (poll(&p, 1, 0) > 0 && (p.revents & kHangUpEvents)) return true;
+  return OwnCarrierGone();
+}
+
 bool FdLine::CarrierLost() {
   if (!IsOpen()) return false;
   if (lost_) return true;

@@ -36,6 +36,8 @@ class FdLine : public Line {
   // A zero-timeout poll, plus the line's own test; cheap enough for every poll pass.
   bool CarrierLost() override;
   int PollFd() const override { return in_fd_; }
+  // A hang-up on HeldFd, or the line's own carrier test, while the line is closed.
+  bool GoneWhileClosed() override;
 
   // How long a Send waits for a line that takes no byte at all (flow control held, a caller
   // who stopped reading) before it gives the caller up. 30 seconds unless set.

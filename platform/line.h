@@ -40,6 +40,12 @@ class Line {
 
   // The descriptor that becomes readable when bytes arrive or the caller hangs up; -1 if none.
   virtual int PollFd() const = 0;
+
+  // While the line is closed but its device stays held (the idle refresh closes and reopens
+  // it): the descriptor on which poll reports the caller hanging up meanwhile, and whether the
+  // caller did. -1 and false when the line is open or nothing is held.
+  virtual int HeldFd() const { return -1; }
+  virtual bool GoneWhileClosed() { return false; }
 };
 
 }  // namespace lintel

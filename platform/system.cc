@@ -53,9 +53,11 @@ void PosixWaiter::Wait(int64_t timeout_ms, WaitFor what) {
   }
   if (!lost) hang_up_told_ = false;
   int line_fd = line_.PollFd();
+  // A line closed for the idle refresh still tells a hang-up, not the bytes that arrive.
+  const bool held = line_fd < 0 && (line_fd = line_.HeldFd()) >= 0;
   if (line_fd >= 0 && !lost) {
     // POLLRDHUP reports a socket's hang-up; a pipe or a terminal reports POLLHUP unasked.
-    const bool bytes = what == WaitFor::kInput || what == WaitFor::kLine;
+    const bool bytes = !held && (what == WaitFor::kInput || what == WaitFor::kLine);
     short events = bytes ? short(POLLIN | POLLRDHUP) : short(POLLRDHUP);
     line_at = n;
     fds[n++] = {line_fd, events, 0};

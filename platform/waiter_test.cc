@@ -159,6 +159,21 @@ TEST_F(PosixWaiterTest, ASignalEndsTheWaitOnceEvenWithTheLineClosed) {
   EXPECT_FALSE(HangUpSignalled());
 }
 
+TEST_F(PosixWaiterTest, ALineClosedForTheRefreshStillTellsAHangUp) {
+  ASSERT_EQ(line.Open(0, 0, true), kDriverSignature);
+  line.Close();  // the idle refresh: the connection stays held
+  EXPECT_EQ(line.HeldFd(), conn.door);
+  CallerSends("a");
+  EXPECT_GE(Timed(kShortMs, WaitFor::kHangUp), kShortMs - 1) << "bytes stay for the reopen";
+  EXPECT_FALSE(line.GoneWhileClosed());
+  HangUp();
+  EXPECT_LT(Timed(kLongMs, WaitFor::kHangUp), kLongMs / 2);
+  EXPECT_TRUE(line.GoneWhileClosed());
+  ASSERT_EQ(line.Open(0, 0, true), kDriverSignature);
+  EXPECT_EQ(line.HeldFd(), -1);
+  EXPECT_TRUE(line.CarrierLost()) << "the reopened line finds the caller gone";
+}
+
 TEST_F(PosixWaiterTest, TimeOutsOutsideTheRangeOfPollAreClamped) {
   EXPECT_LT(Timed(-5, WaitFor::kInput), 10);
   EXPECT_LT(Timed(0, WaitFor::kInput), 10);

@@ -61,6 +61,7 @@ class FakeLine : public Line {
   void PurgeInput() override;
   bool CarrierLost() override;
   int PollFd() const override { return -1; }
+  bool GoneWhileClosed() override { return !open_ && opens > 0 && HungUp(); }
 
   // What was sent, in order, and how many Send calls carried it.
   std::string sent;
