@@ -38,8 +38,13 @@ std::optional<std::string> EntryEditor::Read(const EntryField& field) {
   screen_.SetTextAttr(field_.typing_attr);
   presenter_.Present(screen_);
   for (;;) {
-    std::string key = WaitKey(keyboard_);
-    if (key.empty()) return std::nullopt;
+    std::optional<std::string> waited = WaitKey(keyboard_);
+    if (!waited) return std::nullopt;
+    const std::string& key = *waited;
+    if (key.empty()) {  // the terminal woke us without a key: it may have been resized
+      presenter_.Present(screen_);
+      continue;
+    }
     ClearNotice();
     if (key.size() == 1) {
       char c = key[0];
