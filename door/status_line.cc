@@ -4,6 +4,7 @@
 #include "door/status_line.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "door/display.h"
@@ -41,9 +42,7 @@ void DrawRow24(Door& door) {
   Screen& screen = door.os.screen;
   const CallerRecord& caller = door.caller;
 
-  std::string node = std::to_string(caller.NodeNumber);
-  screen.PutText(24, 1, node, Attr(kYellow, kRed));
-  int col = 1 + static_cast<int>(node.size()) + (caller.NodeNumber < 10 ? 1 : 0);
+  const int col = DrawNodeNumber(door);
 
   std::string line = "(" + caller.ConnectSpeed;
   if (caller.LocalMode == 0 && caller.ErrorCorrected != 0) line += "E";
@@ -89,6 +88,25 @@ void DrawRow25(Door& door) {
 
 }  // namespace
 
+void DrawSysopRows(Door& door, const std::function<void()>& draw) {
+  Screen& screen = door.os.screen;
+  screen.SetCursorVisible(false);
+  screen.SetWindow(1, 25);
+  screen.ClearRows(24, 25, kStatusAttr);
+  draw();
+  screen.SetWindow(1, 23);
+  screen.SetTextAttr(Attr(kBrightWhite, kBlack));
+  screen.SetCursor(door.st.CurRow, door.st.CurCol);
+  screen.SetCursorVisible(true);
+}
+
+int DrawNodeNumber(Door& door) {
+  const int16_t node = door.caller.NodeNumber;
+  const std::string text = std::to_string(node);
+  door.os.screen.PutText(24, 1, text, Attr(kYellow, kRed));
+  return 1 + static_cast<int>(text.size()) + (node < 10 ? 1 : 0);
+}
+
 void StatusLine(Door& door) {
   CallerRecord& caller = door.caller;
   FrameworkState& st = door.st;
@@ -108,17 +126,11 @@ void StatusLine(Door& door) {
 
   if (caller.LocalDisplay == 0) return;
 
-  Screen& screen = door.os.screen;
-  screen.SetCursorVisible(false);
-  screen.SetWindow(1, 25);
   st.HelpShown = 0;
-  screen.ClearRows(24, 25, kStatusAttr);
-  DrawRow24(door);
-  DrawRow25(door);
-  screen.SetWindow(1, 23);
-  screen.SetTextAttr(Attr(kBrightWhite, kBlack));
-  screen.SetCursor(st.CurRow, st.CurCol);
-  screen.SetCursorVisible(true);
+  DrawSysopRows(door, [&] {
+    DrawRow24(door);
+    DrawRow25(door);
+  });
 }
 
 }  // namespace lintel
