@@ -66,10 +66,6 @@ int UnicodeToCp437(char32_t ch) {
 
 char Cp437ToAscii(uint8_t ch) { return kAsciiOf[ch]; }
 
-namespace {
-
-// One character of well-formed UTF-8 from `pos` on, which moves past it; nothing for a
-// truncated, overlong or surrogate sequence, a stray continuation byte or a code past U+10FFFF.
 std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos) {
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
   const uint8_t lead = byte(pos);
@@ -112,8 +108,6 @@ void AppendUtf8(std::string& out, char32_t code) {
     put(0x80 | (code & 0x3F));
   }
 }
-
-}  // namespace
 
 std::optional<std::string> Utf8ToCp437(std::string_view utf8, size_t* bad_at) {
   std::string out;

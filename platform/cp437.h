@@ -24,6 +24,13 @@ int UnicodeToCp437(char32_t ch);
 // become "+", "-" and "|", shades and blocks "#", accented letters their base letter.
 char Cp437ToAscii(uint8_t ch);
 
+// One character of well-formed UTF-8 from `pos` on, which moves past it; nothing (and `pos`
+// unchanged) for a truncated, overlong or surrogate sequence, a stray continuation byte or a
+// code past U+10FFFF.
+std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos);
+// Appends one character of the basic plane in UTF-8.
+void AppendUtf8(std::string& out, char32_t code);
+
 // A UTF-8 text in code page 437, one byte a character: for the texts of the door's files that
 // are kept in the repository as UTF-8 (screens, questions). Nothing when the text is not
 // well-formed UTF-8 or holds a character the PC set has no code for (control characters

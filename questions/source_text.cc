@@ -3,60 +3,18 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "platform/cp437.h"
 
 namespace lintel {
 namespace {
 
-// Decodes one UTF-8 character at `pos`, advancing it; -1 on a malformed sequence.
-int32_t NextCodePoint(std::string_view text, size_t& pos) {
-  auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-  uint8_t lead = byte(pos);
-  int extra;
-  int32_t cp;
-  int32_t least;
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1, cp = lead & 0x1F, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, cp = lead & 0x0F, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, cp = lead & 0x07, least = 0x10000;
-  } else {
-    return -1;
-  }
-  if (pos + static_cast<size_t>(extra) >= text.size()) return -1;
-  for (int i = 1; i <= extra; ++i) {
-    uint8_t next = byte(pos + static_cast<size_t>(i));
-    if ((next & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-  pos += static_cast<size_t>(extra) + 1;
-  return cp;
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 }  // namespace
@@ -82,12 +40,13 @@ bool SourceTextToCp437(std::string_view text, std::string& pc, std::string& prob
       continue;
     }
     size_t start = pos;
-    int32_t cp = NextCodePoint(text, pos);
-    if (cp < 0) {
+    std::optional<char32_t> decoded = DecodeUtf8(text, pos);
+    if (!decoded) {
       problem = "the text is not valid UTF-8";
       return false;
     }
-    int code = UnicodeToCp437(static_cast<char32_t>(cp));
+    const char32_t cp = *decoded;
+    int code = UnicodeToCp437(cp);
     if (code < 0) {
       char hex[16];
       std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
