@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,17 @@ class TopTenTest : public DoorTest {
     ASSERT_TRUE(other_->TryLock());
   }
   std::unique_ptr<lintel::LockFile> other_;
+
+  // This door's visit on other files (a FaultyFiles over the fixture's disk).
+  lintel::Door& DoorOn(lintel::Files& other) {
+    other_platform_.emplace(clock, other, system, line, keyboard, screen, presenter, waiter);
+    other_door_.emplace(*other_platform_);
+    other_door_->id = door.id;
+    other_door_->caller = door.caller;
+    return *other_door_;
+  }
+  std::optional<lintel::Platform> other_platform_;
+  std::optional<lintel::Door> other_door_;
 };
 
 TEST(AnsiBulletinPathTest, AddsAGToTheNamePart) {
@@ -231,11 +243,8 @@ TEST_F(TopTenTest, DataFileThatCannotBeReadIsAFaultAndNeverReplaced) {
   lintel::FaultyFiles faulty(files);
   faulty.FailEvery(lintel::FaultyFiles::Op::kCanOpenForReading, EACCES);
   faulty.FailEvery(lintel::FaultyFiles::Op::kOpenInput, EACCES);
-  lintel::Platform os{clock, faulty, system, line, keyboard, screen, presenter, waiter};
-  lintel::Door node(os);
-  node.id = door.id;
   try {
-    ReadTopTen(node);
+    ReadTopTen(DoorOn(faulty));
     FAIL() << "no fault";
   } catch (const Fault& f) {
     EXPECT_EQ(f.number(), lintel::kFaultPermissionDenied);
@@ -436,6 +445,20 @@ TEST_F(TopTenLockTest, TheEndSignalEndsTheWaitOfALocalVisit) {
   EXPECT_TRUE(EndOf([&] { AddToTopTen(door, 5000); }).has_value());
   EXPECT_LT(clock.MonotonicMillis(), 1000);
   EXPECT_EQ(dir.Read("BRAMWEL.BUL"), kFreshData);
+}
+
+TEST_F(TopTenLockTest, ALockFileThatCannotBeOpenedIsAFaultAndChangesNothing) {
+  dir.Write("BRAMWEL.BUL", kFreshData);
+  lintel::FaultyFiles faulty(files);
+  faulty.FailEvery(lintel::FaultyFiles::Op::kOpenLock, EACCES);
+  try {
+    AddToTopTen(DoorOn(faulty), 5000);
+    FAIL() << "no fault";
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.number(), lintel::kFaultPermissionDenied);
+  }
+  EXPECT_EQ(dir.Read("BRAMWEL.BUL"), kFreshData);
+  EXPECT_FALSE(dir.Exists("BRAMWEL.BLT"));
 }
 
 TEST_F(TopTenLockTest, TheLockIsFreeAfterAnUpdate) {
