@@ -2,6 +2,7 @@
 
 #include "dropfile/conversions.h"
 #include "platform/fault.h"
+#include "platform/text_file.h"
 
 namespace bramwell {
 
@@ -90,7 +91,9 @@ int16_t ItemNumber(std::string_view item) {
 }
 
 int16_t QuestionsPerDay(lintel::Door& door) {
-  std::string content = door.os.files.ReadAll(kConfigFileName);
+  // Five items of a file the sysop types fit many times over; a file of any size costs no more.
+  constexpr size_t kConfigHead = 64 * 1024;
+  std::string content = lintel::ReadHead(door.os.files, kConfigFileName, kConfigHead);
   std::vector<std::string> items = ReadConfigItems(content, kQuestionsItem);
   int16_t count = ItemNumber(items[kQuestionsItem - 1]);
   return count < 1 ? kDefaultQuestionsPerDay : count;

@@ -82,6 +82,14 @@ TEST_F(QuestionsPerDayTest, CountBelowOneCountsAsTwenty) {
   EXPECT_EQ(QuestionsPerDay(door), 7);
 }
 
+TEST_F(QuestionsPerDayTest, AHugeFileGivesItsFifthItem) {
+  // Five lines, then 32 MiB without a line end: more than a whole read takes.
+  std::string content = "DOOR.SYS\r\nBBS\r\nJoe\r\nSysop\r\n12\r\n";
+  content += std::string(size_t{32} << 20, 'x');
+  dir.Write("bramwell.cfg", content);
+  EXPECT_EQ(QuestionsPerDay(door), 12);
+}
+
 TEST_F(QuestionsPerDayTest, MissingFileIsAFault) {
   std::remove(dir.File("bramwell.cfg").c_str());
   try {

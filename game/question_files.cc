@@ -9,6 +9,7 @@
 #include "door/input.h"
 #include "door/screen_ops.h"
 #include "dropfile/conversions.h"
+#include "platform/text_file.h"
 
 namespace bramwell {
 
@@ -30,16 +31,9 @@ std::optional<lintel::QuestionRecordBytes> ReadRecord(Door& door, const Pick& pi
   const std::string name = QuestionFileName(pick.file);
   file_missing = lintel::FileMissing(door, name) != 0;
   if (file_missing) return std::nullopt;
-  std::unique_ptr<lintel::InputFile> file = door.os.files.OpenInput(name);
   const size_t wanted = static_cast<size_t>(pick.record) * lintel::kQuestionRecordSize;
-  std::string bytes(wanted, '\0');
-  size_t got = 0;
-  while (got < wanted) {
-    size_t n = file->Read(bytes.data() + got, wanted - got);
-    if (n == 0) break;
-    got += n;
-  }
-  if (got < wanted) return std::nullopt;
+  const std::string bytes = lintel::ReadHead(door.os.files, name, wanted);
+  if (bytes.size() < wanted) return std::nullopt;
   lintel::QuestionRecordBytes record;
   std::copy_n(bytes.data() + wanted - lintel::kQuestionRecordSize, record.size(), record.begin());
   return record;

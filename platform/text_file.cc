@@ -77,4 +77,17 @@ std::string ReadTextHead(Files& files, const std::string& path, size_t max_lines
   return head;
 }
 
+std::string ReadHead(Files& files, const std::string& path, size_t max_bytes) {
+  std::unique_ptr<InputFile> file = files.OpenInput(path);
+  std::string head(max_bytes, '\0');
+  size_t have = 0;
+  while (have < max_bytes) {
+    size_t got = file->Read(head.data() + have, max_bytes - have);
+    if (got == 0) break;
+    have += got;
+  }
+  head.resize(have);
+  return head;
+}
+
 }  // namespace lintel

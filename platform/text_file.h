@@ -48,6 +48,11 @@ class LineReader {
 // lines takes of the file. Faults as Files::OpenInput.
 std::string ReadTextHead(Files& files, const std::string& path, size_t max_lines);
 
+// The first `max_bytes` bytes of the regular file `path`, or all of a shorter one: for a
+// reader whose items may run across lines, and end well within that much. Faults as
+// Files::OpenInput.
+std::string ReadHead(Files& files, const std::string& path, size_t max_bytes);
+
 }  // namespace lintel
 
 #endif  // PLATFORM_TEXT_FILE_H_

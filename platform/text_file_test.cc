@@ -109,6 +109,8 @@ TEST_F(TextFileOnDiskTest, AHugeFileCostsNoMoreThanItsFirstLines) {
   std::string head = ReadTextHead(files_, "door.sys", 2);
   std::string first = std::string("COM1:") + std::string(kMaxTextLine - 5, '\0');
   EXPECT_EQ(head, first + "\r\nline 2\r\n") << "two lines, the first cut, nothing after";
+  EXPECT_EQ(ReadHead(files_, "door.sys", 5), "COM1:");
+  EXPECT_EQ(ReadHead(files_, "door.sys", 7).size(), 7u);
   // Read whole, it is refused before it fills the memory.
   try {
     files_.ReadAll("DOOR.SYS");
