@@ -186,6 +186,27 @@ TEST_F(VisitTest, MissingQuestionFileIsReportedAndAnotherQuestionDrawn) {
   EXPECT_TRUE(Sent(kOutOfQuestions));
 }
 
+// Bytes below 32 in a question's texts are shown as blanks, never sent as control codes; a
+// lower-case CorrectLetter matches no key.
+TEST_F(VisitTest, BadQuestionRecordIsShownSafelyAndScoredAsStored) {
+  lintel::QuestionRecord q;
+  q.QuestionText = std::string("Bad\x1b[2J\r\nquestion\0", 19);
+  q.AnswerA = "One\x07";
+  q.AnswerB = "Two";
+  q.AnswerC = "Three";
+  q.CorrectLetter = 'a';
+  lintel::QuestionRecordBytes bytes = lintel::EncodeQuestionRecord(q);
+  dir.Write("quesnu1", std::string(bytes.data(), bytes.size()));
+  WriteConfig("1");
+  options.random = PicksInOrder({{1, 1}});
+  Script("\r\rA\r\rn");
+  ASSERT_EQ(Play(), 0);
+  EXPECT_TRUE(Sent(At(7, 3, 14, "Bad [2J  question  " + std::string(56, ' '))));
+  EXPECT_TRUE(Sent("One " + std::string(26, ' ')));
+  EXPECT_FALSE(Sent("Bad\x1b"));
+  EXPECT_TRUE(Sent(kWrongVerdict));
+}
+
 // Node 7 deletes its stale log before the first question and leaves node 1's alone.
 TEST_F(VisitTest, VisitStartsWithAFreshLogOfItsNode) {
   WriteDoorSys(kCallerName, 7);
