@@ -5,6 +5,7 @@
 #include "door/display.h"
 #include "door/dosutil.h"
 #include "door/exit.h"
+#include "door/serial.h"
 #include "dropfile/conversions.h"
 #include "platform/fault.h"
 
@@ -40,6 +41,7 @@ void ReportError(Door& door, int number, int line) {
                                ErrorLogLine(number, line, door.os.clock.Now()));
   }
 
+  SerialFlush(door);  // what the caller was sent before the fault still reaches the caller
   DelayOrKey(door, 2);
 
   try {

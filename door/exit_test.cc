@@ -173,6 +173,14 @@ TEST_F(ExitDoorTest, ReportErrorShowsLogsAndEndsWithFailure) {
             first + "\r\n" + ErrorLogLine(12, 0, clock.Now()) + "\r\n");
 }
 
+// Output gathered before the fault still goes out, also when an end signal cuts the wait short.
+TEST_F(ExitDoorTest, ReportErrorSendsWhatTheCallerWasSentBefore) {
+  SerialSend(door, "before the fault");
+  system.end_requested = true;
+  EXPECT_EQ(Report(53, 0), kExitFailure);
+  EXPECT_EQ(line.sent, "before the fault");
+}
+
 TEST_F(ExitDoorTest, ReportErrorEndsEvenWhenTheLogCannotBeWritten) {
   dir.Write("LINTEL.ERR/keep", "");  // a directory in the log's place
   EXPECT_EQ(Report(61, 0), kExitFailure);
