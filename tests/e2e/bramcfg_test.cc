@@ -51,15 +51,16 @@ class BramcfgTest : public ::testing::Test {
 
 TEST_F(BramcfgTest, ACompleteFormIsSaved) {
   DoorProcess cfg = Start();
-  // A BBS name longer than its field, and Enter alone on the questions entry.
+  // A BBS name longer than its field, a name typed in UTF-8 (written in code page 437), and
+  // Enter alone on the questions entry.
   cfg.Send("/home/bbs/node%PCBNODE%/DOOR.SYS\r");
   cfg.Send("  The Bramwell Trivia Bulletin Board of Old Town  \r");
-  cfg.Send("Ann\rSmitx\x7fh\r\r");
+  cfg.Send("Zo\xC3\xAB\rSmitx\x7fh\r\r");
   EXPECT_EQ(Finish(cfg), 0);
   EXPECT_EQ(dir_.Read("bramwell.cfg"),
             "/home/bbs/node%PCBNODE%/DOOR.SYS\r\n"
             "The Bramwell Trivia Bulletin Board of Old Town\r\n"
-            "Ann\r\nSmith\r\n20\r\n");
+            "Zo\x89\r\nSmith\r\n20\r\n");
   // The end message stays on the terminal once the form's screen is gone.
   EXPECT_NE(cfg.received().find("Thank You.  Information has been saved to BRAMWELL.CFG\r\n"
                                 "Make sure to read BRAMWELL.DOC for operation instructions!\r\n"),
