@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,23 +99,29 @@ TEST_F(PlayerResetTest, AFileThatCannotBeDeletedIsAnError) {
   EXPECT_TRUE(dir.Exists("player.dat"));
 }
 
+// A door directory the reset's user may not write: the file stays and the reset says why.
+// Root may write anywhere, so a root test run does the reset as the unprivileged "nobody".
 TEST_F(PlayerResetTest, AReadOnlyDirectoryIsAnError) {
-  dir.Write("player.dat", std::string(92, 'x'));
-  std::string sub = dir.File("door");
-  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
-  ASSERT_EQ(rename(dir.File("player.dat").c_str(), (sub + "/player.dat").c_str()), 0);
-  ASSERT_EQ(chmod(sub.c_str(), 0555), 0);
-  if (access(sub.c_str(), W_OK) == 0) {
-    chmod(sub.c_str(), 0755);
-    GTEST_SKIP() << "this user may write to any directory";
-  }
-  try {
-    ResetPlayerFile(sub, clock, [](int64_t) {});
-    ADD_FAILURE() << "no error";
-  } catch (const ResetError& e) {
-    EXPECT_EQ(std::string(e.what()), "cannot delete " + sub + "/player.dat: Permission denied");
-  }
-  chmod(sub.c_str(), 0755);
+  std::string door = dir.File("door");
+  ASSERT_EQ(mkdir(door.c_str(), 0755), 0);
+  std::string player = door + "/player.dat";
+  dir.Write("door/player.dat", std::string(92, 'x'));
+  ASSERT_EQ(chmod(player.c_str(), 0666), 0);  // the file itself may be written
+  ASSERT_EQ(chmod(door.c_str(), 0555), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        try {
+          ResetPlayerFile(door, clock, [](int64_t) {});
+          _exit(0);
+        } catch (const ResetError& e) {
+          std::fputs(e.what(), stderr);
+          _exit(1);
+        }
+      },
+      ::testing::ExitedWithCode(1), "cannot delete .*/door/player.dat: Permission denied");
+  chmod(door.c_str(), 0755);
   EXPECT_TRUE(dir.Exists("door/player.dat"));
 }
 
