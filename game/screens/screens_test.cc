@@ -102,9 +102,9 @@ constexpr Place kGamePlaces[] = {
     {5, 13, 5, "the question number (up to \" 339\") and the end of \"Bonus Question:\""},
     {7, 1, 80, "the question (the row is blanked whole)"},
     {8, 1, 80, "blanked at the end"},
-    {9, 1, 80, "answer A"},
-    {10, 1, 80, "answer B and the closing messages"},
-    {11, 1, 80, "answer C"},
+    {9, 23, 58, "answer A"},
+    {10, 23, 58, "answer B"},
+    {11, 23, 58, "answer C"},
     {12, 1, 80, "blanked at the end"},
     {13, 1, 80, "the prompt and a right bonus answer"},
     {14, 1, 80, "the verdict"},
@@ -145,10 +145,19 @@ TEST_F(ShownScreenTest, GameScreenLabelsEndOneBlankBeforeTheirValues) {
   }
 }
 
-// The game's blanking (after every answer, and at the end of the game) takes nothing of the
-// picture but the question number's label, and that label lies wholly under the cells that
-// "Bonus Question:" covers (columns 3 to 17), so no piece of it is left beside the heading.
-TEST_F(ShownScreenTest, GameScreenBlankingTakesOnlyTheQuestionLabel) {
+// The answers' letters stand before the answers, in columns 21 and 22 of rows 9 to 11.
+TEST_F(ShownScreenTest, GameScreenLettersTheAnswers) {
+  Show("main");
+  EXPECT_EQ(screen.RowText(9).substr(20, 4), "A)  ");
+  EXPECT_EQ(screen.RowText(10).substr(20, 4), "B)  ");
+  EXPECT_EQ(screen.RowText(11).substr(20, 4), "C)  ");
+}
+
+// The blanking after every answer takes nothing of the picture, so the labels and the answers'
+// letters stand through the whole game. The blanking at the end of the game takes only the
+// question number's label, which lies wholly under the cells that "Bonus Question:" covers
+// (columns 3 to 17, so no piece of it is left beside the heading), and the answers' letters.
+TEST_F(ShownScreenTest, GameScreenBlankingTakesOnlyTheQuestionLabelAndTheLetters) {
   Show("main");
   const std::string before = screen.Dump();
   ClrEol(door, 7, 1, 0);
@@ -158,6 +167,8 @@ TEST_F(ShownScreenTest, GameScreenBlankingTakesOnlyTheQuestionLabel) {
   for (auto [row, col] : {std::pair{17, 33}, {17, 69}, {19, 33}, {19, 61}}) {
     ClrMol(door, row, col, 8, 0);
   }
+  EXPECT_EQ(screen.Dump(), before);
+
   ClrMol(door, 5, 3, 15, 0);
   for (int row = 7; row <= 14; ++row) ClrEol(door, row, 1, 0);
   ClrEol(door, 16, 1, 0);
@@ -167,12 +178,14 @@ TEST_F(ShownScreenTest, GameScreenBlankingTakesOnlyTheQuestionLabel) {
     for (int col = 1; col <= Screen::kCols; ++col) {
       const size_t i = static_cast<size_t>((row - 1) * 81 + col - 1);
       if (row == 5 && col >= 3 && col <= 17) continue;
+      if (row >= 9 && row <= 11 && (col == 21 || col == 22)) continue;
       EXPECT_EQ(after[i], before[i]) << "row " << row << ", column " << col;
     }
   }
   for (int col = 1; col <= 17; ++col) {
     EXPECT_FALSE(std::isalnum(screen.at(5, col).ch)) << "row 5, column " << col;
   }
+  for (int row = 7; row <= 14; ++row) EXPECT_EQ(screen.RowText(row), std::string(80, ' '));
 }
 
 }  // namespace
