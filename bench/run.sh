@@ -1,13 +1,13 @@
 #!/bin/sh
 # The door's benchmarks against the reference echo program: idle cost, key response, start-up
-# time and peak memory; and the top-ten update at a game's end.
+# time and peak memory; the top-ten update at a game's end; each drop file read and written back.
 # Usage: sh bench/run.sh BUILD_DIR [RUNS [IDLE_SECONDS]]
 set -e
 build=${1:-build}
 runs=${2:-20}
 idle=${3:-60}
 bin="$build/bin"
-for program in bramquiz echo_ref door_bench top_ten_bench; do
+for program in bramquiz echo_ref door_bench top_ten_bench drop_file_bench; do
   if [ ! -x "$bin/$program" ]; then
     echo "bench: $bin/$program is missing; build first (make build)" >&2
     exit 1
@@ -19,4 +19,5 @@ if [ ! -f "$build/door/open.ans" ]; then
 fi
 # The top-ten update on the disk of the build, where the door directory of a local play lies.
 "$bin/top_ten_bench" "$build"
+"$bin/drop_file_bench" "$build"
 exec "$bin/door_bench" "$bin/bramquiz" "$bin/echo_ref" "$build/door" "$runs" "$idle"
