@@ -1,13 +1,14 @@
 #!/bin/sh
 # The door's benchmarks against the reference echo program: idle cost, key response, start-up
-# time and peak memory; the top-ten update at a game's end; each drop file read and written back.
+# time and peak memory; the top-ten update at a game's end; each drop file read and written back;
+# the player check in a full player file and the CPU of a scripted game.
 # Usage: sh bench/run.sh BUILD_DIR [RUNS [IDLE_SECONDS]]
 set -e
 build=${1:-build}
 runs=${2:-20}
 idle=${3:-60}
 bin="$build/bin"
-for program in bramquiz echo_ref door_bench top_ten_bench drop_file_bench; do
+for program in bramquiz echo_ref door_bench top_ten_bench drop_file_bench game_bench; do
   if [ ! -x "$bin/$program" ]; then
     echo "bench: $bin/$program is missing; build first (make build)" >&2
     exit 1
@@ -20,4 +21,6 @@ fi
 # The top-ten update on the disk of the build, where the door directory of a local play lies.
 "$bin/top_ten_bench" "$build"
 "$bin/drop_file_bench" "$build"
+# The player check in a full player file, and the CPU of a scripted 20-question game.
+"$bin/game_bench" "$build"
 exec "$bin/door_bench" "$bin/bramquiz" "$bin/echo_ref" "$build/door" "$runs" "$idle"

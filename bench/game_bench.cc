@@ -1,0 +1,252 @@
+// Two costs of a game, printed with their goals (nothing is asserted):
+//
+//  - the player check of a caller who is not yet in a player file of 32,767 records: every
+//    record read (under record locks with the network flag, and without), the caller appended;
+//  - a scripted 20-question game of the built door through the driver line: the caller's keys
+//    sent as fast as the line takes them, the bonus question answered, and the CPU time the door
+//    process used from start to end.
+//
+//   game_bench BUILD_DIR [RUNS]
+//
+// The door directories are made under BUILD_DIR, on the disk the door would use.
+#include <fcntl.h>
+#include <ftw.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "door/door.h"
+#include "game/player_file.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "platform/testing/fakes.h"
+
+namespace {
+
+constexpr double kPlayerCheckGoalMillis = 20.0;
+constexpr double kGameGoalMillis = 50.0;
+constexpr int kRecords = 32767;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+double Worst(const std::vector<double>& v) {
+  return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+
+struct TempDir {
+  explicit TempDir(const std::string& base, const char* name) {
+    std::string templ = base + "/" + name + "-XXXXXX";
+    if (mkdtemp(templ.data()) != nullptr) path = templ;
+  }
+  ~TempDir() {
+    if (!path.empty()) nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+  }
+  std::string path;
+};
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string Padded(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// Milliseconds of each player check of a new caller in a file of 32,767 - 1 records (the
+// caller makes it 32,767), the file cut back after each run.
+std::vector<double> TimePlayerChecks(const std::string& base, bool network, int runs) {
+  TempDir dir(base, "player-bench");
+  if (dir.path.empty()) return {};
+  std::string records;
+  records.reserve(size_t{kRecords} * 92);
+  for (int i = 1; i < kRecords; ++i) {
+    records += Padded("CALLER NUMBER " + std::to_string(i), 30) + "12-22-1995" +
+               std::string(52, '\0');
+  }
+  const std::string file = dir.path + "/player.dat";
+  WriteFile(file, records);
+
+  lintel::PosixClock clock;
+  lintel::FakeClock fake_clock;
+  lintel::FakeLine line{fake_clock};
+  lintel::FakeKeyboard keyboard{fake_clock};
+  lintel::FakeSystem system;
+  lintel::FakeWaiter waiter{fake_clock, line, keyboard};
+  lintel::PosixFiles files{dir.path};
+  lintel::Screen screen;
+  lintel::NullPresenter presenter;
+  lintel::Platform platform{clock, files, system, line, keyboard, screen, presenter, waiter};
+  lintel::Door door{platform};
+  door.caller.UserName = "A CALLER NOT YET IN THE FILE";
+  door.caller.NetworkFlag = network ? 1 : 0;
+
+  std::vector<double> millis;
+  for (int i = 0; i < runs; ++i) {
+    std::filesystem::resize_file(file, records.size());
+    std::unique_ptr<lintel::RecordFile> kept;
+    auto start = std::chrono::steady_clock::now();
+    bramwell::CheckPlayer(door, kept);
+    auto end = std::chrono::steady_clock::now();
+    millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+  }
+  if (std::filesystem::file_size(file) != size_t{kRecords} * 92) {
+    fprintf(stderr, "game_bench: the caller was not appended\n");
+    return {};
+  }
+  return millis;
+}
+
+std::string DoorSys() {
+  const char* lines[] = {
+      "COM1:", "19200", "8", "1", "19200", "Y", "N", "N", "N", "BENCH CALLER", "SPRINGFIELD",
+      "217-555-0101", "217-555-0102", "SECRET", "100", "42", "07/15/96", "3600", "60", "GR",
+      "23", "N", "1", "1", "12/31/99", "17", "Z", "5", "9", "0", "9999", "01/01/70", "C:\\BBS",
+      "C:\\GEN", "Sysop Name", "Bench", "00:00", "Y", "Y", "Y", "7", "0", "01/01/96", "10:15",
+      "09:30", "999", "0", "100", "200", "A test caller", "3", "4"};
+  std::string text;
+  for (const char* l : lines) text += std::string(l) + "\r\n";
+  return text;
+}
+
+// A door directory for a 20-question game whose right answer is always A.
+bool PrepareGameDir(const std::string& dir, const std::string& assets) {
+  WriteFile(dir + "/bramwell.cfg", "door.sys\r\nBench BBS\r\nSysop\r\nName\r\n20\r\n");
+  WriteFile(dir + "/door.sys", DoorSys());
+  for (const char* screen : {"open.ans", "regins.ans", "main.ans"}) {
+    std::error_code ec;
+    std::filesystem::copy_file(assets + "/" + screen, dir + "/" + screen, ec);
+    if (ec) return false;
+  }
+  for (int f = 1; f <= 34; ++f) {
+    std::string content;
+    for (int r = 1; r <= 10; ++r) {
+      content += Padded("Question " + std::to_string(f) + "," + std::to_string(r), 75) +
+                 Padded("Answer A", 30) + Padded("Answer B", 30) + Padded("Answer C", 30) + "A";
+    }
+    WriteFile(dir + "/quesnu" + std::to_string(f), content);
+  }
+  return true;
+}
+
+// Reads from `fd` into `got` until `needle` appears or the line ends; false at the end.
+bool ReadUntil(int fd, std::string& got, const std::string& needle) {
+  char buf[4096];
+  while (got.find(needle) == std::string::npos) {
+    struct pollfd p = {fd, POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) return false;
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return false;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// CPU milliseconds (user + system) of one scripted game; -1 when the game did not run through.
+double TimeGame(const std::string& bramquiz, const std::string& dir) {
+  unlink((dir + "/player.dat").c_str());
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    int null = open("/dev/null", O_WRONLY);
+    if (dup2(pair[1], 0) < 0 || dup2(pair[1], 1) < 0 || dup2(null, 2) < 0 ||
+        chdir(dir.c_str()) != 0) {
+      _exit(126);
+    }
+    execl(bramquiz.c_str(), bramquiz.c_str(), "bramwell.cfg", "/FD", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pair[1]);
+  int fd = pair[0];
+  std::string got;
+  bool ok = ReadUntil(fd, got, "\x1b[6n");
+  if (ok) ok = write(fd, "\x1b[1;1R", 6) == 6;
+  if (ok) ok = ReadUntil(fd, got, "> to Continue ");
+  if (ok) {
+    // The opening and rules pauses, 20 right answers, the bonus message, the bonus answer, the
+    // final statistics and no top-ten list, all at once.
+    std::string keys = "\r\r";
+    for (int i = 0; i < 20; ++i) keys += "A\r";
+    keys += "\rA\r\rn";
+    ok = write(fd, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+  }
+  if (ok) ok = ReadUntil(fd, got, " reloads.");
+  if (ok) ok = got.find("30,000") != std::string::npos;
+  if (!ok && getenv("GAME_BENCH_DEBUG")) fwrite(got.data(), 1, got.size(), stderr);
+  char drain[4096];
+  while (read(fd, drain, sizeof drain) > 0) {
+  }
+  close(fd);
+  int status = 0;
+  struct rusage usage = {};
+  if (wait4(pid, &status, 0, &usage) != pid) return -1;
+  if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+  };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    fprintf(stderr, "usage: game_bench BUILD_DIR [RUNS]\n");
+    return 2;
+  }
+  const std::string build = argv[1];
+  const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
+  signal(SIGPIPE, SIG_IGN);
+  bool met = true;
+
+  for (bool network : {true, false}) {
+    std::vector<double> ms = TimePlayerChecks(build, network, runs);
+    if (ms.empty()) return 1;
+    printf("player check, new caller after 32,766 records%s: median %.2f ms, worst %.2f ms "
+           "(goal under %.0f ms)\n",
+           network ? ", record locks" : ", no locks", Median(ms), Worst(ms),
+           kPlayerCheckGoalMillis);
+    met = met && Median(ms) < kPlayerCheckGoalMillis;
+  }
+
+  TempDir dir(build, "game-bench");
+  if (dir.path.empty() || !PrepareGameDir(dir.path, build + "/door")) {
+    fprintf(stderr, "game_bench: cannot prepare a door directory\n");
+    return 1;
+  }
+  std::vector<double> cpu;
+  for (int i = 0; i < std::min(runs, 10); ++i) {
+    double ms = TimeGame(std::filesystem::absolute(build + "/bin/bramquiz").string(), dir.path);
+    if (ms < 0) {
+      fprintf(stderr, "game_bench: the scripted game did not run through\n");
+      return 1;
+    }
+    cpu.push_back(ms);
+  }
+  printf("scripted 20-question game with the bonus, CPU of the door: median %.1f ms, worst %.1f "
+         "ms (goal under %.0f ms)\n",
+         Median(cpu), Worst(cpu), kGameGoalMillis);
+  met = met && Median(cpu) < kGameGoalMillis;
+  printf("game goals %s\n", met ? "met" : "NOT met");
+  return 0;
+}
