@@ -146,6 +146,21 @@ CursesTerminal::~CursesTerminal() {
   fclose(out_);
 }
 
+void CursesTerminal::Suspend() {
+  set_term(term_);
+  def_prog_mode();
+  endwin();
+  fflush(out_);
+}
+
+void CursesTerminal::Resume() {
+  set_term(term_);
+  reset_prog_mode();
+  // The other program drew over the terminal and may have left it another size.
+  FollowTerminalSize();
+  cursor_shown_ = -1;
+}
+
 void CursesTerminal::RestoreTerminalsOnCrash() { RestoreCrashTerminals(); }
 
 void CursesTerminal::SetUpColors() {

@@ -52,6 +52,11 @@ class CursesTerminal : public Presenter, public Keyboard {
   std::string ReadKey() override;
   int PollFd() const override { return in_fd_; }
 
+  // Gives the terminal back in its normal mode for another program (the sysop's shell), and
+  // takes it over again afterwards; the next Present redraws everything.
+  void Suspend();
+  void Resume();
+
   // Puts every terminal that a CursesTerminal holds back into the mode it had before.
   // Async-signal-safe: for the fatal-signal path.
   static void RestoreTerminalsOnCrash();

@@ -12,6 +12,7 @@
 #include "platform/curses_terminal.h"
 #include "platform/direct_line.h"
 #include "platform/driver_line.h"
+#include "platform/posix_shell.h"
 #include "platform/signals.h"
 
 namespace lintel {
@@ -64,11 +65,13 @@ LinuxPlatform::LinuxPlatform(const Options& options) {
   Presenter& presenter = terminal_ ? static_cast<Presenter&>(*terminal_) : no_presenter_;
   screen_.SetWindow(1, 23);
   waiter_ = std::make_unique<PosixWaiter>(*line_, keyboard);
+  Shell& shell = shell_ ? static_cast<Shell&>(*shell_) : NoShellInstance();
   platform_ = std::unique_ptr<Platform>(new Platform{clock_, files_, system_, *line_, keyboard,
-                                                     screen_, presenter, *waiter_});
+                                                     screen_, presenter, *waiter_, shell});
 }
 
 LinuxPlatform::~LinuxPlatform() {
+  shell_.reset();
   terminal_.reset();  // the sysop's terminal mode comes back first
   if (tty_fd_ >= 0) close(tty_fd_);
   if (line_) line_->Close();
@@ -93,6 +96,7 @@ void LinuxPlatform::OpenSysopTerminal(const Options& options) {
   if (in_fd < 0) return;
   try {
     terminal_ = std::make_unique<CursesTerminal>(in_fd, out_fd);
+    shell_ = std::make_unique<PosixShell>(*terminal_, in_fd, out_fd, *line_);
   } catch (const std::exception&) {
     terminal_.reset();  // an unusable terminal: run headless
   }

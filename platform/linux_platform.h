@@ -3,7 +3,8 @@
 //    tty device (direct);
 //  - the sysop's terminal: in a local visit the door's standard input and output; in a remote
 //    visit the controlling terminal when there is one and it is not the caller's line; otherwise
-//    none, and the screen is kept in memory only (a door running headless under a BBS).
+//    none, and the screen is kept in memory only (a door running headless under a BBS);
+//  - the sysop's shell: on the sysop's terminal; a headless door has none.
 // The destructor restores the terminal and the line.
 #ifndef PLATFORM_LINUX_PLATFORM_H_
 #define PLATFORM_LINUX_PLATFORM_H_
@@ -16,6 +17,7 @@
 namespace lintel {
 
 class CursesTerminal;
+class PosixShell;
 
 class LinuxPlatform {
  public:
@@ -42,6 +44,7 @@ class LinuxPlatform {
   std::unique_ptr<Line> line_;
   int tty_fd_ = -1;
   std::unique_ptr<CursesTerminal> terminal_;
+  std::unique_ptr<PosixShell> shell_;  // only with a sysop terminal
   NoKeyboard no_keyboard_;
   NullPresenter no_presenter_;
   Screen screen_;

@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/line.h"
 #include "platform/screen.h"
+#include "platform/shell.h"
 #include "platform/system.h"
 
 namespace lintel {
@@ -21,6 +22,8 @@ struct Platform {
   Screen& screen;
   Presenter& presenter;
   Waiter& waiter;
+  // The sysop's command interpreter; none unless a sysop terminal is there.
+  Shell& shell = NoShellInstance();
 };
 
 }  // namespace lintel

@@ -11,6 +11,7 @@
 #include "door/door.h"
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "platform/testing/fake_shell.h"
 #include "platform/testing/fakes.h"
 #include "platform/testing/temp_dir.h"
 
@@ -45,7 +46,8 @@ class DoorTest : public ::testing::Test {
   PosixFiles files{dir.path()};
   Screen screen;
   NullPresenter presenter;
-  Platform platform{clock, files, system, line, keyboard, screen, presenter, waiter};
+  FakeShell shell{clock};
+  Platform platform{clock, files, system, line, keyboard, screen, presenter, waiter, shell};
   Door door{platform};
 };
 
