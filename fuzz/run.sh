@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 status=0
-for target in door_sys conversions top_ten question_source call_info dor_info sf_doors \
+for target in door_sys conversions top_ten game_config question_source call_info dor_info sf_doors \
     user_info gt_user tri_bbs pcboard_sys users_sys; do
   binary="$build_dir/bin/${target}_fuzz"
   if [ ! -x "$binary" ]; then

@@ -207,6 +207,21 @@ TEST_F(VisitTest, BadQuestionRecordIsShownSafelyAndScoredAsStored) {
   EXPECT_TRUE(Sent(kWrongVerdict));
 }
 
+// A day's count above 339: once all 340 questions are asked the game ends as out of questions
+// (no bonus, since the day's count is not used up), never drawing for ever.
+TEST_F(VisitTest, AllQuestionsAskedEndsTheGameAsOutOfQuestions) {
+  WriteConfig("400");
+  Script("\r\r" + Answers(340) + "\rn");
+  ASSERT_EQ(Play(), 0);
+  EXPECT_TRUE(Sent(kOutOfQuestions));
+  EXPECT_FALSE(Sent("Congratulations"));
+  std::vector<std::string> asked = Lines("qask1.dat");
+  EXPECT_EQ(asked.size(), 340u);
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(std::unique(asked.begin(), asked.end()), asked.end()) << "a question came twice";
+  EXPECT_EQ(Lines("BRAMWEL.BUL")[1], " 340000 ,John Caller");
+}
+
 // Node 7 deletes its stale log before the first question and leaves node 1's alone.
 TEST_F(VisitTest, VisitStartsWithAFreshLogOfItsNode) {
   WriteDoorSys(kCallerName, 7);
