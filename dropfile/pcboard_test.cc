@@ -1,16 +1,14 @@
 #include "dropfile/pcboard.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "dropfile/drop_test_util.h"
 #include "platform/testing/faulty_files.h"
+#include "platform/testing/temp_dir.h"
 
 namespace lintel {
 namespace {
@@ -129,22 +127,8 @@ std::string UsersSys(int version, size_t size) {
 
 class PcboardTest : public ::testing::Test {
  public:
-  static std::string MakeTempDir() {
-    char tmpl[] = "/tmp/pcboard_test.XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    return made != nullptr ? made : "";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  void Write(const std::string& name, const std::string& content) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << content;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  void Write(const std::string& name, const std::string& content) { dir_.Write(name, content); }
+  std::string Read(const std::string& name) { return dir_.Read(name); }
   // A node directory as the BBS leaves it: PCBOARD.SYS, PCBOARD.DAT and a user file of three.
   void WriteNode(const std::string& sys = PcboardSys()) {
     Write("PCBOARD.SYS", sys);
@@ -160,8 +144,8 @@ class PcboardTest : public ::testing::Test {
     return ReadUsersSys(files_, "", rec);
   }
 
-  std::string dir_ = MakeTempDir();
-  PosixFiles files_{dir_};
+  TempDir dir_;
+  PosixFiles files_{dir_.path()};
 };
 
 TEST_F(PcboardTest, PcboardSysFieldByField) {
@@ -271,10 +255,10 @@ TEST_F(PcboardTest, NothingToGoOnEndsTheReadAndLeavesTheFiles) {
 
 TEST_F(PcboardTest, PcboardDatPathAndSwitches) {
   WriteNode();
-  std::filesystem::create_directory(dir_ + "/cnfg");
+  std::filesystem::create_directory(dir_.File("cnfg"));
   Write("cnfg/PCBOARD.DAT", PcboardDat("USERS", "0", "0"));
   CallerRecord rec;
-  ASSERT_EQ(ReadKind1(rec, dir_ + "/cnfg/PCBOARD.DAT"), PcboardRead::kRead);
+  ASSERT_EQ(ReadKind1(rec, dir_.File("cnfg/PCBOARD.DAT")), PcboardRead::kRead);
   EXPECT_EQ(rec.SysopNextFlag, "");
   EXPECT_EQ(rec.NetworkFlag, 0);
 
@@ -308,7 +292,7 @@ TEST_F(PcboardTest, BadFilesAreFaults) {
        },
        kFaultInputPastEnd},
       {"user file missing",
-       [](PcboardTest& t) { std::filesystem::remove(t.dir_ + "/USERS"); }, kFaultFileNotFound},
+       [](PcboardTest& t) { std::filesystem::remove(t.dir_.File("USERS")); }, kFaultFileNotFound},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
