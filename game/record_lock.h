@@ -7,6 +7,7 @@
 #define GAME_RECORD_LOCK_H_
 
 #include <cstdint>
+#include <functional>
 
 #include "door/door.h"
 #include "platform/files.h"
@@ -15,6 +16,12 @@ namespace bramwell {
 
 inline constexpr int64_t kLockWaitMillis = 5000;
 inline constexpr int64_t kLockRetryMillis = 20;
+
+// Calls `try_lock` until it succeeds, waiting `retry_ms` between tries (the door's one wait, so
+// what it gathered for the caller goes out meanwhile). A caller hanging up ends the visit there;
+// a lock still refused after `limit_ms` is fault 70 with `held` as its detail.
+void WaitForLock(lintel::Door& door, const std::function<bool()>& try_lock, int64_t limit_ms,
+                 int64_t retry_ms, const char* held);
 
 // Holds an exclusive lock on [offset, offset + len) of `file` for its lifetime.
 class RangeLock {

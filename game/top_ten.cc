@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "door/dosutil.h"
+#include "game/record_lock.h"
 #include "door/screen_ops.h"
 #include "door/serial.h"
 #include "dropfile/conversions.h"
@@ -29,8 +30,8 @@ constexpr size_t kDataLines = 11;
 
 // How long a node waits for another node's update to finish (a few milliseconds normally),
 // and how often it looks again. A node that still holds the lock after this is stuck.
-constexpr int64_t kLockWaitMillis = 10000;
-constexpr int64_t kLockRetryMillis = 10;
+constexpr int64_t kTopTenLockWaitMillis = 10000;
+constexpr int64_t kTopTenLockRetryMillis = 10;
 
 std::string DefaultDataFile(const Door& door) {
   std::string content = door.id.BulletinBase + ".BLT\r\n";
@@ -60,18 +61,11 @@ std::string TopTenDataFile(const Door& door) { return lintel::Trim(door.id.Bulle
 std::string TopTenLockFile(const Door& door) { return lintel::Trim(door.id.BulletinBase) + ".LCK"; }
 
 TopTenLock::TopTenLock(Door& door) : lock_(door.os.files.OpenLock(TopTenLockFile(door))) {
-  lintel::Clock& clock = door.os.clock;
-  const int64_t start = clock.MonotonicMillis();
-  while (!lock_->TryLock()) {
-    // A caller hanging up (or, on a local visit, the end signal) ends the visit here as at any
-    // other wait.
-    lintel::SerialCarrierLost(door);
-    lintel::TakeUpEvents(door);
-    if (clock.MonotonicMillis() - start >= kLockWaitMillis) {
-      throw lintel::Fault(lintel::kFaultPermissionDenied, 0, "top-ten lock held too long");
-    }
-    door.os.waiter.Wait(kLockRetryMillis, lintel::WaitFor::kHangUp);
-  }
+  // A caller hanging up (or, on a local visit, the end signal) ends the visit here as at any
+  // other wait.
+  WaitForLock(
+      door, [this] { return lock_->TryLock(); }, kTopTenLockWaitMillis, kTopTenLockRetryMillis,
+      "top-ten lock held too long");
 }
 
 TopTen ParseTopTen(std::string_view content) {
