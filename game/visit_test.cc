@@ -235,15 +235,42 @@ TEST_F(VisitTest, VisitStartsWithAFreshLogOfItsNode) {
   EXPECT_EQ(dir.Read("qask1.dat"), "2,2\r\n");
 }
 
-// A caller who hangs up during the game has used up the day, and the BBS gets its drop file.
-TEST_F(VisitTest, HangUpDuringTheGameEndsTheVisitAsUsual) {
-  Script("\r\rA");
-  line.HangUpAt(20000);
+// A caller who hangs up at any moment has the drop file written back; from the player check
+// on, the day is used up.
+struct HangUpCase {
+  const char* moment;
+  std::string keys;  // typed before the hang-up
+  bool day_used;
+};
+
+class HangUpTest : public VisitTest, public ::testing::WithParamInterface<HangUpCase> {};
+
+TEST_P(HangUpTest, HangUpAtAnyMomentEndsTheVisitAsUsual) {
+  Script(GetParam().keys);
+  line.HangUpAt(60000);
   ASSERT_EQ(Play(), 0);
-  EXPECT_TRUE(Sent(kRightVerdict));
   EXPECT_FALSE(Sent("Thank you for using "));
-  EXPECT_EQ(dir.Read("player.dat"), PlayerBytes(kCallerName, kToday));
   EXPECT_TRUE(DropFileWrittenBack());
+  EXPECT_EQ(dir.Exists("player.dat") ? dir.Read("player.dat") : "",
+            GetParam().day_used ? PlayerBytes(kCallerName, kToday) : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, HangUpTest,
+    ::testing::Values(HangUpCase{"opening pause", "", false},
+                      HangUpCase{"first question", "\r\r", true},
+                      HangUpCase{"pause after an answer", "\r\rA", true},
+                      HangUpCase{"bonus question", "\r\r" + Answers(10) + "\r", true},
+                      HangUpCase{"after the bonus answer", "\r\r" + Answers(10) + "\rA", true},
+                      HangUpCase{"top-ten question", "\r\rQ", true}));
+
+// The caller's terminal does not answer the ANSI request: the game sends ANSI sequences all
+// the same.
+TEST_F(VisitTest, TerminalWithoutAnswerStillGetsAnsi) {
+  door.caller.AnsiMode = lintel::kFalse;
+  line.FeedAt(5000, "\r\rQn");
+  ASSERT_EQ(Play(), 0);
+  EXPECT_TRUE(Sent(At(13, 20, kLightCyanFg, "[ ] Enter Choice")));
 }
 
 // Faults of the game's own steps go to the error log with line 0 and end the program.
