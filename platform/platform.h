@@ -14,6 +14,21 @@
 namespace lintel {
 
 struct Platform {
+  // Spelled out (an aggregate would do for braces) so that std::optional<Platform>::emplace
+  // builds with every compiler the project uses, clang 14 included.
+  Platform(Clock& a_clock, Files& a_files, System& a_system, Line& a_line, Keyboard& a_keyboard,
+           Screen& a_screen, Presenter& a_presenter, Waiter& a_waiter,
+           Shell& a_shell = NoShellInstance())
+      : clock(a_clock),
+        files(a_files),
+        system(a_system),
+        line(a_line),
+        keyboard(a_keyboard),
+        screen(a_screen),
+        presenter(a_presenter),
+        waiter(a_waiter),
+        shell(a_shell) {}
+
   Clock& clock;
   Files& files;
   System& system;
@@ -23,7 +38,7 @@ struct Platform {
   Presenter& presenter;
   Waiter& waiter;
   // The sysop's command interpreter; none unless a sysop terminal is there.
-  Shell& shell = NoShellInstance();
+  Shell& shell;
 };
 
 }  // namespace lintel
