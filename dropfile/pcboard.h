@@ -1,7 +1,8 @@
 // The PCBoard drop files: PCBOARD.SYS (kind 1) or USERS.SYS with the PCBOARD.SYS beside it
 // (kind 2), together with PCBOARD.DAT (the path of the user file and two switches) and the
 // caller's record in the user file. A host that writes PCBOARD.SYS but no PCBOARD.DAT has no
-// user file either: the drop files are then read and written back alone.
+// user file either: the drop files are then read and written back alone. (A PCBOARD.DAT that
+// the PCBDAT environment variable names must be there.)
 #ifndef DROPFILE_PCBOARD_H_
 #define DROPFILE_PCBOARD_H_
 

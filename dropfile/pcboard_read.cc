@@ -68,12 +68,13 @@ std::string PcboardDatPath(const CallerRecord& rec, const std::string& pcbdat) {
   return path.substr(0, path.size() - std::min<size_t>(9, path.size())) + "PCBOARD.DAT";
 }
 
-// PCBOARD.DAT and the caller's user record. Without a PCBOARD.DAT (a host that keeps no
-// PCBoard user file) there is nothing to read: the user-file fields stay empty.
+// PCBOARD.DAT and the caller's user record. Without a PCBOARD.DAT beside the drop file (a host
+// that keeps no PCBoard user file) there is nothing to read: the user-file fields stay empty. A
+// PCBOARD.DAT that PCBDAT names must be there.
 void ReadUserFile(Files& files, const std::string& pcbdat, CallerRecord& rec) {
   const std::string dat = PcboardDatPath(rec, pcbdat);
   rec.Pcboard.has_user_file = false;
-  if (!files.HasAttributes(dat)) return;
+  if (pcbdat.empty() && !files.HasAttributes(dat)) return;
   ParsePcboardDat(ReadTextHead(files, dat, kPcboardDatLines), rec);
 
   if (rec.UserRecord < 1) {

@@ -266,6 +266,11 @@ TEST_F(PcboardTest, PcboardDatPathAndSwitches) {
   CallerRecord again;
   ASSERT_EQ(ReadKind1(again), PcboardRead::kRead);
   EXPECT_EQ(again.NetworkFlag, 0);
+
+  // Named by PCBDAT but missing: not a host without a user file, a fault.
+  CallerRecord named;
+  EXPECT_EQ(FaultOf([&] { ReadKind1(named, dir_.File("cnfg/MISSING.DAT")); }),
+            kFaultFileNotFound);
 }
 
 TEST_F(PcboardTest, BadFilesAreFaults) {
