@@ -312,27 +312,32 @@ TEST_F(StartupTest, EachFormatIsReadByItsReader) {
     std::vector<std::pair<std::string, std::string>> files;
     int16_t kind;
     const char* user;
+    const char* status;  // the start of the sysop's status line
   } cases[] = {
-      {"PCBOARD.SYS", {{"PCBOARD.SYS", PcboardSys()}}, kDropPcboardSys, "JOHN Q PUBLIC"},
+      {"PCBOARD.SYS", {{"PCBOARD.SYS", PcboardSys()}}, kDropPcboardSys, "JOHN Q PUBLIC",
+       "2 (9600E) JOHN Q PUBLIC"},
       {"users.sys",
        {{"PCBOARD.SYS", PcboardSys()},
         {"USERS.SYS", std::string("\xdc\x05", 2) + std::string(38, '\0') + "ANN" +
                           std::string(242, '\0')}},
-       kDropUsersSys, "ANN"},
+       kDropUsersSys, "ANN", "2 (9600E) ANN"},
       {"CALLINFO.BBS", {{"CALLINFO.BBS", "ANN SMITH\n0\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n"
                                          "\n\n\n\n\n\n\n\nCOM1\n"}},
-       kDropCallInfo, "ANN SMITH"},
+       kDropCallInfo, "ANN SMITH", "1 (2400) ANN SMITH"},
       {"DORINFO1.DEF", {{"DORINFO1.DEF", "BBS\nJOE\nSYSOP\nCOM1\n2400 BAUD\n0\nANN\nSMITH\n"}},
-       kDropDorInfo, "ANN SMITH"},
-      {"SFDOORS.DAT", {{"SFDOORS.DAT", "1\nANN SMITH\n"}}, kDropSfDoors, "ANN SMITH"},
+       kDropDorInfo, "ANN SMITH", "1 (2400) ANN SMITH"},
+      {"SFDOORS.DAT", {{"SFDOORS.DAT", "1\nANN SMITH\n"}}, kDropSfDoors, "ANN SMITH",
+       "0 (LOCAL) ANN SMITH"},
       {"USERINFO.DAT", {{"door.sys", RemoteDoorSys()}, {"USERINFO.DAT", "ANN SMITH\n2400\n"}},
-       kDropUserInfo, "ANN SMITH"},
+       kDropUserInfo, "ANN SMITH", "3 (2400) ANN SMITH"},
       {"GTUSER.BBS", {{"GTUSER.BBS", "5 ANN SMITH 1 2400 ANSI  07-15-96 60 45 x 10:00"}},
-       kDropGtUser, "ANN SMITH"},
-      {"TRIBBS.SYS", {{"TRIBBS.SYS", "1\nANN SMITH\n"}}, kDropTriBbs, "ANN SMITH"},
+       kDropGtUser, "ANN SMITH", "3 (2400) ANN SMITH"},
+      {"TRIBBS.SYS", {{"TRIBBS.SYS", "1\nANN SMITH\n"}}, kDropTriBbs, "ANN SMITH",
+       "0 () ANN SMITH"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.drop_file);
+    screen.ClearRows(1, 25, kAttrNormal);
     TempDir node;
     for (const auto& [name, content] : c.files) node.Write(name, content);
     door.st = FrameworkState();
@@ -342,6 +347,7 @@ TEST_F(StartupTest, EachFormatIsReadByItsReader) {
     EXPECT_EQ(Start("bramwell.cfg /FD"), -1);
     EXPECT_EQ(door.caller.DropFileKind, c.kind);
     EXPECT_EQ(door.caller.UserName, c.user);
+    EXPECT_EQ(screen.RowText(24).rfind(c.status, 0), 0u) << screen.RowText(24);
     if (c.kind == kDropGtUser) {  // configuration lines 5 and 6
       EXPECT_EQ(door.caller.ComPort, 1);
       EXPECT_EQ(door.caller.NodeNumber, 3);
