@@ -96,6 +96,14 @@ TEST_P(BonusTest, TenRightAnswersEarnTheBonusQuestion) {
   ASSERT_EQ(top.size(), 11u);
   EXPECT_EQ(top[1], c.top_entry);
   EXPECT_EQ(top[2], " 0 ,NO NAME");
+  // Both bulletins carry the entry: the plain one in its columns, the ANSI one by cursor moves.
+  std::string score = c.top_entry + 1;
+  score = score.substr(0, score.find(' '));
+  std::string plain = std::string(10, ' ') + " 1. John Caller";
+  plain += std::string(56 - plain.size(), ' ') + std::string(10 - score.size(), ' ') + score;
+  EXPECT_EQ(Lines("BRAMWEL.BLT").at(3), plain);
+  EXPECT_EQ(Lines("BRAMWELG.BLT").at(3), "\x1b[1;31;40m\x1b[11C 1. John Caller\x1b[1;31;40m\x1b[34C" +
+                                             std::string(10 - score.size(), ' ') + score);
 }
 
 INSTANTIATE_TEST_SUITE_P(RightAndWrong, BonusTest,
