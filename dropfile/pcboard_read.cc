@@ -44,20 +44,6 @@ std::vector<uint8_t> ReadBytes(Files& files, const std::string& path, int64_t of
   return bytes;
 }
 
-}  // namespace
-
-std::string UserLastCallDate(std::span<const uint8_t> user) {
-  std::string date = Trim(TextAt(user, userfile::kLastCallDate));
-  std::string out(PartOf(date, 2, 2));
-  out += '-';
-  out += PartOf(date, 4, 2);
-  out += '-';
-  out += PartOf(date, 0, 2);
-  return out;
-}
-
-namespace {
-
 // PCBOARD.DAT: from PCBDAT when it is set, else beside the drop file.
 std::string PcboardDatPath(const CallerRecord& rec, const std::string& pcbdat) {
   if (!pcbdat.empty()) return pcbdat;
@@ -94,6 +80,16 @@ void ReadUserFile(Files& files, const std::string& pcbdat, CallerRecord& rec) {
 }
 
 }  // namespace
+
+std::string UserLastCallDate(std::span<const uint8_t> user) {
+  std::string date = Trim(TextAt(user, userfile::kLastCallDate));
+  std::string out(PartOf(date, 2, 2));
+  out += '-';
+  out += PartOf(date, 4, 2);
+  out += '-';
+  out += PartOf(date, 0, 2);
+  return out;
+}
 
 std::string PcboardSysBeside(const std::string& users_sys_path) {
   const size_t keep = users_sys_path.size() - std::min<size_t>(9, users_sys_path.size());
