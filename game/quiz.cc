@@ -159,13 +159,14 @@ void BonusScreen(Door& door) {
 
 // Draws and fetches the next regular question; false when none can be read any more. A
 // question file that cannot be read cleared the screen for its message, so the game screen
-// comes back before the next draw.
+// comes back before the next draw, with the statistics once a question was answered.
 bool NextQuestion(Door& door, GameState& game) {
   for (;;) {
     std::optional<Pick> pick = DrawPick(door, game);
     if (!pick) return false;
     if (FetchRegular(door, game, *pick)) return true;
     ShowScreen(door, "main.ans");
+    if (game.QuestionNumber > 1) ShowStatistics(door, game, false);
   }
 }
 

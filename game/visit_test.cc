@@ -178,7 +178,6 @@ TEST_F(VisitTest, CallerWhoPlayedTodayIsTurnedAway) {
 
 // A missing question file is reported and not created; the game draws another pick.
 TEST_F(VisitTest, MissingQuestionFileIsReportedAndAnotherQuestionDrawn) {
-  WriteQuestionFiles([](int, int) { return 'A'; }, {5});
   std::remove(dir.File("quesnu5").c_str());
   WriteConfig("1");
   options.random = PicksInOrder({{5, 3}, {5, 4}, {6, 1}});
@@ -228,6 +227,24 @@ TEST_F(VisitTest, AllQuestionsAskedEndsTheGameAsOutOfQuestions) {
   std::sort(asked.begin(), asked.end());
   EXPECT_EQ(std::unique(asked.begin(), asked.end()), asked.end()) << "a question came twice";
   EXPECT_EQ(Lines("BRAMWEL.BUL")[1], " 340000 ,John Caller");
+}
+
+// A question file found missing later in the game: the game screen comes back with the
+// statistics as they were.
+TEST_F(VisitTest, MissingQuestionFileLaterKeepsTheStatistics) {
+  std::remove(dir.File("quesnu5").c_str());
+  WriteConfig("2");
+  options.random = PicksInOrder({{6, 1}, {5, 1}, {6, 2}});
+  Script("\r\rA\r\rA\r\rn");
+  ASSERT_EQ(Play(), 0);
+  size_t missing = all_sent().find("Question file # 5 is MISSING");
+  ASSERT_NE(missing, std::string::npos);
+  size_t next = all_sent().find("Question 6,2", missing);
+  ASSERT_NE(next, std::string::npos);
+  std::string between = all_sent().substr(missing, next - missing);
+  EXPECT_NE(between.find("GAME SCREEN"), std::string::npos);
+  EXPECT_NE(between.find(At(17, 33, kLightCyanFg, " 1")), std::string::npos);
+  EXPECT_NE(between.find(At(19, 61, kLightCyanFg, "1,000")), std::string::npos);
 }
 
 // Node 7 deletes its stale log before the first question and leaves node 1's alone.
