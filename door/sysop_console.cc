@@ -22,6 +22,7 @@ struct SavedPlace {
   int16_t row;
   int16_t col;
   std::string last_input;
+  int16_t pause_shown;
 };
 
 void Save(Door& door, SavedPlace& place) {
@@ -29,6 +30,10 @@ void Save(Door& door, SavedPlace& place) {
   place.row = door.st.CurRow;
   place.col = door.st.CurCol;
   place.last_input = door.st.LastInput;
+  // Taken from a Pause, the chat's and the shell's own inputs must not use up the Pause's
+  // mark, which keeps its input from ending in a new line: it goes back with the rest.
+  place.pause_shown = door.st.PauseShown;
+  door.st.PauseShown = 0;
 }
 
 // The caller confirms, then gets the screen back with both cursors where they were.
@@ -39,6 +44,7 @@ void PutBack(Door& door, const SavedPlace& place) {
   door.st.CurCol = place.col;
   Display(door, "", {.fg = kBrightWhite, .row = place.row, .col = place.col});
   door.st.LastInput = place.last_input;
+  door.st.PauseShown = place.pause_shown;
 }
 
 int MinuteOfDay(Door& door) {

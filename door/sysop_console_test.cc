@@ -137,6 +137,23 @@ TEST_F(SysopConsoleTest, ChatLinesStartAtRowThreeAndEnterStartsTheNext) {
   EXPECT_NE(sent.find("\x1b[4;1f\x1b[1;32;40mt"), std::string::npos) << Visible(sent);
 }
 
+// Taken from a Pause: the chat's first line still ends in a new line, and the Pause's own
+// Enter still does not.
+TEST_F(SysopConsoleTest, ChatFromAPauseKeepsThePausesLineEndItsOwn) {
+  keyboard.Press(kF10);
+  line.FeedAt(1000, "one\r");
+  keyboard.PressAt(2000, "\x1b");
+  line.FeedAt(3000, "\r");  // the chat's pause
+  line.FeedAt(4000, "\r");  // the pause the chat came from
+  Pause(door);
+  std::string sent = TakeSent();
+  EXPECT_NE(sent.find("e\x1b[0m\r\n\x1b[4;1f"), std::string::npos) << Visible(sent);
+  EXPECT_EQ(door.st.PauseShown, 0);
+  // After the restored screen only the cursor's placing and the prompt's erasing follow.
+  const std::string tail = sent.substr(sent.rfind("\x1b[2J"));
+  EXPECT_EQ(tail.find("\r\n"), std::string::npos) << Visible(tail);
+}
+
 TEST_F(SysopConsoleTest, ChatWithTheLocalDisplayOffShowsItAndSwitchesItOffAgain) {
   keyboard.Press(kF9);
   keyboard.PressAt(1000, kF10);

@@ -1,0 +1,357 @@
+// The sysop's console of a remote visit, end to end: the door on a real terminal (a tmux pane,
+// its controlling terminal and so the sysop's), the caller on a pseudo-terminal that
+// LINTEL_COM1 names. The sysop's keys act; the same sequences from the caller do nothing.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/e2e/door_dir.h"
+#include "tests/e2e/door_process.h"
+#include "tests/e2e/tmux_pane.h"
+
+namespace lintel::e2e {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using Rows = TmuxPane::Rows;
+
+std::string Dump(const Rows& rows) {
+  std::string out;
+  for (size_t i = 0; i < rows.size(); ++i) out += std::to_string(i + 1) + "|" + rows[i] + "\n";
+  return out;
+}
+
+bool Shows(const Rows& rows, const std::string& text) {
+  return Dump(rows).find(text) != std::string::npos;
+}
+
+// What a caller reads: the bytes without their control sequences.
+std::string Plain(const std::string& bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\x1b') {
+      out.push_back(bytes[i]);
+      continue;
+    }
+    while (i < bytes.size() && !(bytes[i] >= '@' && bytes[i] <= '~' && bytes[i] != '[')) ++i;
+  }
+  return out;
+}
+
+// The caller's end of a pseudo-terminal pair; the door opens the other end by its name.
+class CallerPty {
+ public:
+  CallerPty() {
+    char name[64] = {};
+    int slave = -1;
+    if (openpty(&master_, &slave, name, nullptr, nullptr) != 0) return;
+    // The test keeps the door's end open too, so that the line reads as up until the door
+    // has opened it; neither end goes to the programs the test starts.
+    slave_ = slave;
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    fcntl(master_, F_SETFL, O_NONBLOCK);
+    name_ = name;
+  }
+  ~CallerPty() {
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+
+  const std::string& name() const { return name_; }
+  const std::string& received() const { return received_; }
+
+  // The caller hangs up: both ends of the test's go.
+  void HangUp() {
+    close(master_);
+    close(slave_);
+    master_ = slave_ = -1;
+  }
+
+  void Send(const std::string& bytes) {
+    [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size());
+  }
+
+  // Reads until `needle` appears at or after `from`; its offset, or nullopt after `within`.
+  std::optional<size_t> ReadUntil(const std::string& needle, size_t from = 0,
+                                  milliseconds within = seconds(10)) {
+    std::optional<size_t> at;
+    ReadWhile([&] {
+      size_t found = received_.find(needle, from);
+      if (found != std::string::npos) at = found;
+      return !at.has_value();
+    }, within);
+    return at;
+  }
+  // Reads until the caller's screen got `text` after `from`, colour sequences aside.
+  bool ReadUntilShown(const std::string& text, size_t from, milliseconds within = seconds(10)) {
+    bool shown = false;
+    ReadWhile([&] {
+      shown = Plain(received_.substr(from)).find(text) != std::string::npos;
+      return !shown;
+    }, within);
+    return shown;
+  }
+
+ private:
+  template <typename F>
+  void ReadWhile(F more, milliseconds within) {
+    auto deadline = std::chrono::steady_clock::now() + within;
+    while (more()) {
+      auto left = std::chrono::duration_cast<milliseconds>(deadline -
+                                                           std::chrono::steady_clock::now());
+      if (left.count() <= 0) return;
+      struct pollfd p = {master_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      char buf[4096];
+      ssize_t n = read(master_, buf, sizeof buf);
+      if (n > 0) received_.append(buf, static_cast<size_t>(n));
+    }
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  std::string name_;
+  std::string received_;
+};
+
+// The time left on the status line (row 25, columns 70 to 73), or -1.
+int TimeLeftShown(const Rows& rows) {
+  if (rows.size() < 25) return -1;
+  std::string field = Columns(rows[24], 70, 4);
+  try {
+    return std::stoi(field);
+  } catch (...) {
+    return -1;
+  }
+}
+
+bool StatusLines(const Rows& rows) {
+  return rows.size() >= 25 && Columns(rows[23], 1, 8) == "1 (19200" &&
+         Columns(rows[24], 60, 9) == "HOME=Help";
+}
+
+class SysopConsoleVisitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  // A remote visit under DOOR.SYS on COM1, the caller's pseudo-terminal, up to the pause of
+  // the opening screen; the sysop's screen then.
+  Rows StartToPause() {
+    pane_.reset();
+    caller_ = std::make_unique<CallerPty>();
+    dir_ = std::make_unique<DoorDir>();
+    if (caller_->name().empty()) return {};
+    dir_->WriteConfig(dir_->UpperCaseDoorSysPath());
+    dir_->WriteFile("door.sys", JoinLines(RemoteCallerDoorSys(), "\r\n"), 0640);
+    pane_ = TmuxPane::Start("cd " + dir_->path() +
+                                " && exec env TERM=xterm-256color LANG=C.UTF-8 SHELL=/bin/sh"
+                                " LINTEL_COM1=" + caller_->name() + " " BRAMQUIZ_PATH
+                                " bramwell.cfg",
+                            80, 25);
+    if (pane_ == nullptr) return {};
+    // Start-up: the terminal question, then the opening screen and its pause.
+    if (!caller_->ReadUntil("\x1b[6n")) return {};
+    caller_->Send("\x1b[1;1R");
+    if (!caller_->ReadUntil("> to Continue ")) return {};
+    return Await(StatusLines, "the status lines");
+  }
+
+  // Waits on the pane for `ready`; fails with the screen when it does not come.
+  Rows Await(const std::function<bool(const Rows&)>& ready, const char* what) {
+    Rows rows = pane_->CaptureUntil(ready, seconds(5));
+    EXPECT_TRUE(ready(rows)) << what << ":\n" << Dump(rows);
+    return rows;
+  }
+
+  // Waits up to `within` for the door (and with it the pane) to end; true when it did.
+  bool AwaitEnd(milliseconds within) {
+    auto deadline = std::chrono::steady_clock::now() + within;
+    while (pane_->Running() && std::chrono::steady_clock::now() < deadline) {
+      pane_->CaptureUntil([](const Rows&) { return false; }, milliseconds(20));
+    }
+    return !pane_->Running();
+  }
+
+  // Line 19 of the DOOR.SYS the BBS got back, the caller's minutes left.
+  std::string MinutesLeftWrittenBack() {
+    std::optional<std::string> door_sys = dir_->Read("door.sys");
+    if (!door_sys) return "no door.sys";
+    std::vector<std::string> lines = SplitLines(*door_sys);
+    if (lines.size() < 19) return "short door.sys: " + Printable(*door_sys);
+    std::string minutes = lines[18];
+    if (!minutes.empty() && minutes.back() == '\r') minutes.pop_back();
+    return minutes;
+  }
+
+  std::unique_ptr<CallerPty> caller_;
+  std::unique_ptr<DoorDir> dir_;
+  std::unique_ptr<TmuxPane> pane_;
+};
+
+TEST_F(SysopConsoleVisitTest, SysopKeysActAndTheCallersSequencesDoNot) {
+  Rows opening = StartToPause();
+  ASSERT_TRUE(StatusLines(opening)) << (caller_ ? Printable(caller_->received()) : "");
+  const int time_left = TimeLeftShown(opening);
+  ASSERT_GT(time_left, 55) << Dump(opening);
+
+  // The caller's terminal sends the sequences of F5, F8, F10, the arrows, Home and Esc. They
+  // are only text of the pause's input; a Backspace after them shows they were all read.
+  size_t mark = caller_->received().size();
+  caller_->Send("\x1b[15~\x1b[19~\x1b[21~\x1b[A\x1b[A\x1b[B\x1b[C\x1b[D\x1b[H\x1bOP\x1b");
+  caller_->Send("\b");
+  ASSERT_TRUE(caller_->ReadUntil("\b \b", mark).has_value()) << Printable(caller_->received());
+  EXPECT_EQ(Printable(caller_->received().substr(mark)), "\\x08 \\x08");
+  Rows rows = pane_->Capture();
+  EXPECT_TRUE(StatusLines(rows)) << Dump(rows);
+  EXPECT_EQ(TimeLeftShown(rows), time_left);
+  EXPECT_TRUE(pane_->Running());
+
+  // Home shows the key help, Home again the status lines.
+  pane_->SendKeys("Home");
+  rows = Await([](const Rows& r) { return Shows(r, "= Add Time") && Shows(r, "F3=Print[N]"); },
+               "the key help");
+  pane_->SendKeys("Home");
+  Await(StatusLines, "the status lines after Home twice");
+
+  // Up twice and Down once: five minutes more.
+  pane_->SendKeys("Up");
+  pane_->SendKeys("Up");
+  pane_->SendKeys("Down");
+  rows = Await([&](const Rows& r) { int t = TimeLeftShown(r); return t == time_left + 5 ||
+                                                                    t == time_left + 4; },
+               "five minutes more");
+
+  // F10: a chat, typed into from both sides, ended with Esc.
+  mark = caller_->received().size();
+  pane_->SendKeys("F10");
+  ASSERT_TRUE(caller_->ReadUntil("Sysop CHAT active at ", mark).has_value());
+  caller_->Send("hello sysop\r");
+  Await([](const Rows& r) { return Shows(r, "hello sysop"); }, "the caller's chat line");
+  pane_->SendKeys("hi caller");
+  pane_->SendKeys("Enter");
+  Await([](const Rows& r) { return Shows(r, "hi caller"); }, "the sysop's chat line");
+  pane_->SendKeys("Escape");
+  std::optional<size_t> ended = caller_->ReadUntil("Sysop CHAT ended at ", mark);
+  ASSERT_TRUE(ended.has_value()) << Printable(caller_->received().substr(mark));
+  ASSERT_TRUE(caller_->ReadUntil("> to Continue ", *ended).has_value());
+  EXPECT_NE(Plain(caller_->received().substr(mark)).find("hello sysop\r\nhi caller"),
+            std::string::npos)
+      << Printable(caller_->received().substr(mark));
+  mark = caller_->received().size();
+  caller_->Send("\r");
+  // The opening screen comes back on both sides.
+  rows = Await([&](const Rows& r) { return r.size() >= 23 && r[1] == opening[1] &&
+                                           r[21] == opening[21]; },
+               "the opening screen after the chat");
+  ASSERT_TRUE(caller_->ReadUntilShown("Welcome to Bramwell Trivia!", mark));
+
+  // F5: the sysop's shell on the sysop's terminal; the caller is told and waits.
+  mark = caller_->received().size();
+  pane_->SendKeys("F5");
+  ASSERT_TRUE(caller_->ReadUntil("Sysop has exited to DOS ...", mark).has_value());
+  Await([](const Rows& r) { return Shows(r, "$ ") || Shows(r, "# "); }, "the shell's prompt");
+  const std::string pts = caller_->name().substr(caller_->name().rfind('/') + 1);
+  pane_->SendKeys("echo shell-$((6*7)) line-fds=$(ls -l /proc/$$/fd | grep -c 'pts/" + pts +
+                  "$')");
+  pane_->SendKeys("Enter");
+  rows = Await([](const Rows& r) { return Shows(r, "shell-42 line-fds="); }, "the command's output");
+  EXPECT_TRUE(Shows(rows, "shell-42 line-fds=0")) << Dump(rows);
+  pane_->SendKeys("exit");
+  pane_->SendKeys("Enter");
+  ASSERT_TRUE(caller_->ReadUntil("I'm back. Thanks for waiting!", mark).has_value());
+  Await([](const Rows& r) { return Shows(r, "I'm back. Thanks for waiting!") && StatusLines(r); },
+        "the door's screen after the shell");
+  mark = caller_->received().size();
+  caller_->Send("\r");
+  Await([&](const Rows& r) { return r.size() >= 23 && r[1] == opening[1] &&
+                                    r[21] == opening[21]; },
+        "the opening screen after the shell");
+  ASSERT_TRUE(caller_->ReadUntilShown("Welcome to Bramwell Trivia!", mark));
+  mark = caller_->received().size();
+
+  // F9: the local screen goes blank; F9 again: the status lines come back, the rest stays
+  // blank. (Done last: the chat and the shell put back the local screen as it stands.)
+  pane_->SendKeys("F9");
+  Await([](const Rows& r) { return Dump(r).find_first_not_of("0123456789| \n") ==
+                                   std::string::npos; },
+        "a blank screen");
+  pane_->SendKeys("F9");
+  rows = Await(StatusLines, "the status lines after F9 twice");
+  EXPECT_EQ(Dump(Rows(rows.begin(), rows.begin() + 23)).find_first_not_of("0123456789| \n"),
+            std::string::npos)
+      << Dump(rows);
+
+  // F8: the goodbye, and the BBS gets the drop file back with the time the sysop gave.
+  pane_->SendKeys("F8");
+  ASSERT_TRUE(caller_->ReadUntil("Please wait while ", mark).has_value())
+      << Printable(caller_->received().substr(mark));
+  EXPECT_NE(caller_->received().find("Thank you for using ", mark), std::string::npos);
+  EXPECT_TRUE(AwaitEnd(seconds(5))) << "the door did not end on F8";
+  const std::string minutes_left = MinutesLeftWrittenBack();
+  EXPECT_TRUE(minutes_left == "65" || minutes_left == "64" || minutes_left == "63")
+      << "minutes left: " << minutes_left;
+  std::vector<std::string> lines = SplitLines(dir_->Read("door.sys").value_or(""));
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[5], "Y\r");  // the local display is on again
+}
+
+// A caller hanging up, or the BBS's SIGTERM, while the sysop is in the shell: the shell is
+// ended, the drop file written back and the door gone at once, not when the sysop comes back.
+TEST_F(SysopConsoleVisitTest, HangUpOrEndSignalInTheShellEndsItAndTheVisitAtOnce) {
+  for (const bool hang_up : {true, false}) {
+    SCOPED_TRACE(hang_up ? "the caller hangs up" : "SIGTERM");
+    ASSERT_TRUE(StatusLines(StartToPause()));
+    pane_->SendKeys("F5");
+    ASSERT_TRUE(caller_->ReadUntil("Sysop has exited to DOS ..."));
+    Await([](const Rows& r) { return Shows(r, "$ ") || Shows(r, "# "); }, "the shell's prompt");
+    pane_->SendKeys("echo $$ > shell.pid");
+    pane_->SendKeys("Enter");
+    std::optional<std::string> pid_text;
+    for (int i = 0; i < 250 && !(pid_text && !pid_text->empty()); ++i) {
+      pane_->CaptureUntil([](const Rows&) { return false; }, milliseconds(20));
+      pid_text = dir_->Read("shell.pid");
+    }
+    ASSERT_TRUE(pid_text && !pid_text->empty());
+    const pid_t shell_pid = std::stoi(*pid_text);
+
+    auto started = std::chrono::steady_clock::now();
+    if (hang_up) {
+      caller_->HangUp();
+    } else {
+      // The shell's parent is the door: the BBS's end signal, sent from inside the shell.
+      pane_->SendKeys("kill -TERM $PPID");
+      pane_->SendKeys("Enter");
+    }
+    EXPECT_TRUE(AwaitEnd(seconds(3)));
+    auto took = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() -
+                                                         started);
+    EXPECT_LT(took.count(), 1500) << "the door took " << took.count() << " ms to end";
+    errno = 0;
+    EXPECT_EQ(kill(shell_pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH) << "the shell is still there";
+    const std::string minutes_left = MinutesLeftWrittenBack();
+    EXPECT_TRUE(minutes_left == "60" || minutes_left == "59") << minutes_left;
+    if (!hang_up) {
+      EXPECT_EQ(caller_->received().find("I'm back"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lintel::e2e
