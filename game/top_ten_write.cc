@@ -124,9 +124,11 @@ void WriteTopTen(Door& door, const TopTen& list) {
   ansi += ansi_separator;
 
   lintel::Files& files = door.os.files;
-  files.Replace(list.bulletin_path, plain);
+  // The bulletins are made again from the data file at every game: only the data file, which
+  // nothing else can rebuild, is flushed to the disk.
+  files.Replace(list.bulletin_path, plain, lintel::Files::Flush::kNone);
   files.Replace(TopTenDataFile(door), TopTenDataText(list));
-  files.Replace(AnsiBulletinPath(list.bulletin_path), ansi);
+  files.Replace(AnsiBulletinPath(list.bulletin_path), ansi, lintel::Files::Flush::kNone);
 }
 
 }  // namespace bramwell

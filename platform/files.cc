@@ -123,15 +123,15 @@ int LinkUnnamed(int fd, const std::string& name) {
   return errno;
 }
 
-// The new content in a file beside the target, complete and on the disk, under a temporary
-// name (`temp`). Returns 0 or the errno of the failure, with nothing left behind.
+// The new content in a file beside the target, complete (and on the disk when `flush`), under a
+// temporary name (`temp`). Returns 0 or the errno of the failure, with nothing left behind.
 int WriteTemporary(const std::string& target, const std::string& content, mode_t mode,
-                   const struct stat* old, std::string& temp) {
+                   const struct stat* old, bool flush, std::string& temp) {
   const std::string dir = DirectoryOf(target);
   auto fill = [&](int fd) {
     Hold(fd);
     int err = WriteFully(fd, content.data(), content.size());
-    if (err == 0 && fsync(fd) != 0) err = errno;
+    if (err == 0 && flush && fsync(fd) != 0) err = errno;
     if (err == 0 && fchmod(fd, mode) != 0) err = errno;
     if (err == 0 && old != nullptr) {
       // Keep the owner too where we may (the BBS and the door may run as different users).
@@ -173,10 +173,10 @@ int WriteTemporary(const std::string& target, const std::string& content, mode_t
 
 // Writes `content` over the file `fd` from its start and cuts it there: for a file the door
 // may write in a directory where it may not create one.
-void WriteInPlace(int fd, const std::string& content, const std::string& target) {
+void WriteInPlace(int fd, const std::string& content, const std::string& target, bool flush) {
   int err = lseek(fd, 0, SEEK_SET) != 0 ? errno : WriteFully(fd, content.data(), content.size());
   if (err == 0 && ftruncate(fd, static_cast<off_t>(content.size())) != 0) err = errno;
-  if (err == 0 && fsync(fd) != 0) err = errno;
+  if (err == 0 && flush && fsync(fd) != 0) err = errno;
   if (err != 0) ThrowFileError(err, "write", target);
 }
 
@@ -230,7 +230,8 @@ std::unique_ptr<RecordFile> PosixFiles::OpenRecords(const std::string& path, boo
   return std::make_unique<PosixRecordFile>(fd, located);
 }
 
-void PosixFiles::Replace(const std::string& path, const std::string& content) {
+void PosixFiles::Replace(const std::string& path, const std::string& content, Flush flush) {
+  const bool to_disk = flush == Flush::kToDisk;
   std::string located = Locate(path);
   // The file as it is must be one the door may write: a read-only file is never replaced, even
   // where its directory would let the door put another in its place. A link is resolved here,
@@ -245,10 +246,10 @@ void PosixFiles::Replace(const std::string& path, const std::string& content) {
 
   RemoveStaleTemporaries(target);
   std::string temp;
-  err = WriteTemporary(target, content, mode, had_old ? &old : nullptr, temp);
+  err = WriteTemporary(target, content, mode, had_old ? &old : nullptr, to_disk, temp);
   if (err != 0) {
     if (had_old && (err == EACCES || err == EPERM)) {
-      WriteInPlace(old_fd.get(), content, target);
+      WriteInPlace(old_fd.get(), content, target, to_disk);
       return;
     }
     ThrowFileError(err, "replace", target);
@@ -259,6 +260,7 @@ void PosixFiles::Replace(const std::string& path, const std::string& content) {
     ThrowFileError(err, "replace", target);
   }
   // Make the rename itself durable; a failure here leaves a complete file either way.
+  if (!to_disk) return;
   Descriptor dir(open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) fsync(dir.get());
 }

@@ -100,7 +100,15 @@ class Files {
   // that the door may not write is never replaced (fault 70), even where its directory would
   // allow it; a file the door may write in a directory where it may not create one is written
   // in place.
-  virtual void Replace(const std::string& path, const std::string& content) = 0;
+  // The content and the rename are flushed to the disk before Replace returns (kToDisk), or
+  // left to the system's own write-back (kNone: for files the door makes again from its own
+  // data at every change, such as the top-ten bulletins, whose loss in a power cut costs
+  // nothing; the replace is as atomic for every reader either way).
+  enum class Flush { kToDisk, kNone };
+  void Replace(const std::string& path, const std::string& content) {
+    Replace(path, content, Flush::kToDisk);
+  }
+  virtual void Replace(const std::string& path, const std::string& content, Flush flush) = 0;
   // Appends to the file, creating it when missing.
   virtual void Append(const std::string& path, const std::string& content) = 0;
   virtual void Remove(const std::string& path) = 0;
@@ -121,7 +129,8 @@ class PosixFiles : public Files {
   std::unique_ptr<InputFile> OpenInput(const std::string& path) override;
   std::unique_ptr<RecordFile> OpenRecords(const std::string& path, bool create) override;
   std::unique_ptr<LockFile> OpenLock(const std::string& path) override;
-  void Replace(const std::string& path, const std::string& content) override;
+  using Files::Replace;
+  void Replace(const std::string& path, const std::string& content, Flush flush) override;
   void Append(const std::string& path, const std::string& content) override;
   void Remove(const std::string& path) override;
   void RemoveStaleTemporaries(const std::string& path) override;

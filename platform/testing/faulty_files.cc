@@ -105,9 +105,9 @@ std::unique_ptr<LockFile> FaultyFiles::OpenLock(const std::string& path) {
   return target_.OpenLock(path);
 }
 
-void FaultyFiles::Replace(const std::string& path, const std::string& content) {
+void FaultyFiles::Replace(const std::string& path, const std::string& content, Flush flush) {
   MaybeFail(Op::kReplace, "replace " + path);
-  target_.Replace(path, content);
+  target_.Replace(path, content, flush);
 }
 
 void FaultyFiles::Append(const std::string& path, const std::string& content) {

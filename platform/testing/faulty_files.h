@@ -54,7 +54,8 @@ class FaultyFiles : public Files {
   std::unique_ptr<InputFile> OpenInput(const std::string& path) override;
   std::unique_ptr<RecordFile> OpenRecords(const std::string& path, bool create) override;
   std::unique_ptr<LockFile> OpenLock(const std::string& path) override;
-  void Replace(const std::string& path, const std::string& content) override;
+  using Files::Replace;
+  void Replace(const std::string& path, const std::string& content, Flush flush) override;
   void Append(const std::string& path, const std::string& content) override;
   void Remove(const std::string& path) override;
   void RemoveStaleTemporaries(const std::string& path) override {
