@@ -40,15 +40,14 @@ std::string Word(int value) {
   return std::string{static_cast<char>(value & 0xff), static_cast<char>((value >> 8) & 0xff)};
 }
 
-// A drop-file format under test: the files the BBS writes, and the file it gets back when the
-// caller leaves `door_minutes` after the door started with `logon` as the minute of the logon.
+// A drop-file format under test: the files the BBS writes for a caller who logged on in minute
+// `logon`, and the files it gets back when the caller leaves within that minute.
 struct Format {
   const char* name;
   const char* drop_file;  // named on the configuration's first line
   std::function<void(const DoorDir&, int logon)> write;
-  // The files that come back, by name, for a visit of `door_minutes` minutes.
-  std::function<std::vector<std::pair<std::string, std::string>>(const DoorDir&, int logon,
-                                                                 int door_minutes)>
+  // The files that come back, by name.
+  std::function<std::vector<std::pair<std::string, std::string>>(const DoorDir&, int logon)>
       expected;
   // The files written back as new files (the text formats); the others stay the same files.
   std::vector<std::string> replaced;
@@ -135,11 +134,11 @@ std::string UsersSys() {
   return u;
 }
 
-// PCBOARD.SYS as it comes back: the minutes used and the minutes left, the sysop flag as read.
-std::string PcboardSysBack(int logon, int door_minutes) {
+// PCBOARD.SYS as it comes back: the minutes used counted from the logon, the minutes left.
+std::string PcboardSysBack(int logon) {
   std::string b = PcboardSys(logon);
-  b.replace(54, 2, Word(door_minutes));
-  b.replace(109, 2, Word(45 - door_minutes));
+  b.replace(54, 2, Word(0));
+  b.replace(109, 2, Word(45));
   return b;
 }
 
@@ -147,28 +146,28 @@ std::vector<Format> Formats() {
   return {
       {"DORINFOx.DEF", "DORINFO1.DEF",
        [](const DoorDir& d, int) { d.WriteFile("DORINFO1.DEF", JoinLines(kDorInfo, "\n"), 0644); },
-       [](const DoorDir&, int, int m) {
+       [](const DoorDir&, int) {
          return std::vector<std::pair<std::string, std::string>>{
-             {"DORINFO1.DEF", JoinLines(With(kDorInfo, 12, " " + std::to_string(45 - m)), "\n")}};
+             {"DORINFO1.DEF", JoinLines(With(kDorInfo, 12, " 45"), "\n")}};
        },
        {"DORINFO1.DEF"}},
       {"CALLINFO.BBS", "CALLINFO.BBS",
        [](const DoorDir& d, int logon) {
          d.WriteFile("CALLINFO.BBS", JoinLines(CallInfo(logon), "\r\n"), 0644);
        },
-       [](const DoorDir&, int logon, int m) {
+       [](const DoorDir&, int logon) {
          std::vector<std::string> lines = CallInfo(logon);
-         lines[4] = std::to_string(45 - m);
-         lines[8] = std::to_string(m);
+         lines[4] = "45";
+         lines[8] = "0";  // minutes used: the door counts them from the logon
          return std::vector<std::pair<std::string, std::string>>{
              {"CALLINFO.BBS", JoinLines(lines, "\r\n")}};
        },
        {"CALLINFO.BBS"}},
       {"SFDOORS.DAT", "SFDOORS.DAT",
        [](const DoorDir& d, int) { d.WriteFile("SFDOORS.DAT", JoinLines(kSfDoors, "\n"), 0644); },
-       [](const DoorDir&, int, int m) {
+       [](const DoorDir&, int) {
          return std::vector<std::pair<std::string, std::string>>{
-             {"SFDOORS.DAT", JoinLines(With(kSfDoors, 7, std::to_string(45 - m)), "\n")}};
+             {"SFDOORS.DAT", JoinLines(With(kSfDoors, 7, "45"), "\n")}};
        },
        {"SFDOORS.DAT"}},
       {"USERINFO.DAT", "USERINFO.DAT",
@@ -176,17 +175,17 @@ std::vector<Format> Formats() {
          d.WriteFile("DOOR.SYS", JoinLines(RemoteCallerDoorSys(), "\n"), 0644);
          d.WriteFile("USERINFO.DAT", JoinLines(kUserInfo, "\n"), 0644);
        },
-       [](const DoorDir&, int, int m) {
+       [](const DoorDir&, int) {
          return std::vector<std::pair<std::string, std::string>>{
-             {"USERINFO.DAT", JoinLines(With(kUserInfo, 8, std::to_string(45 - m)), "\n")},
+             {"USERINFO.DAT", JoinLines(With(kUserInfo, 8, "45"), "\n")},
              {"DOOR.SYS", JoinLines(RemoteCallerDoorSys(), "\n")}};  // not written back
        },
        {"USERINFO.DAT"}},
       {"TRIBBS.SYS", "TRIBBS.SYS",
        [](const DoorDir& d, int) { d.WriteFile("TRIBBS.SYS", JoinLines(kTriBbs, "\r\n"), 0644); },
-       [](const DoorDir&, int, int m) {
+       [](const DoorDir&, int) {
          return std::vector<std::pair<std::string, std::string>>{
-             {"TRIBBS.SYS", JoinLines(With(kTriBbs, 7, std::to_string(45 - m)), "\r\n")}};
+             {"TRIBBS.SYS", JoinLines(With(kTriBbs, 7, "45"), "\r\n")}};
        },
        {"TRIBBS.SYS"}},
       {"GTUSER.BBS", "GTUSER.BBS",
@@ -196,7 +195,7 @@ std::vector<Format> Formats() {
                          TimeOfMinute(logon) + "\r\n",
                      0644);
        },
-       [](const DoorDir&, int logon, int) {  // never written back
+       [](const DoorDir&, int logon) {  // never written back
          return std::vector<std::pair<std::string, std::string>>{
              {"GTUSER.BBS", "5 JOHN PUBLIC 17 19200,19200 ANSI  07-15-96 60 45 x " +
                                 TimeOfMinute(logon) + "\r\n"}};
@@ -208,9 +207,9 @@ std::vector<Format> Formats() {
          d.WriteFile("PCBOARD.DAT", PcboardDat(d.PathOf("USERS")), 0644);
          d.WriteFile("USERS", UserFile(), 0644);
        },
-       [](const DoorDir&, int logon, int m) {
+       [](const DoorDir&, int logon) {
          return std::vector<std::pair<std::string, std::string>>{
-             {"PCBOARD.SYS", PcboardSysBack(logon, m)}, {"USERS", UserFile()}};
+             {"PCBOARD.SYS", PcboardSysBack(logon)}, {"USERS", UserFile()}};
        },
        {}},
       {"USERS.SYS", "USERS.SYS",
@@ -220,7 +219,7 @@ std::vector<Format> Formats() {
          d.WriteFile("PCBOARD.DAT", PcboardDat(d.PathOf("USERS")), 0644);
          d.WriteFile("USERS", UserFile(), 0644);
        },
-       [](const DoorDir& d, int logon, int m) {
+       [](const DoorDir& d, int logon) {
          // The time of the write-back is the door's: taken from the file, checked by its form.
          std::string users = UsersSys();
          std::string stamped = d.Read("USERS.SYS").value_or(std::string(285, '?')).substr(134, 6);
@@ -241,7 +240,7 @@ std::vector<Format> Formats() {
          file[400 + 98] = 'N';
          file[400 + 99] = ' ';
          return std::vector<std::pair<std::string, std::string>>{
-             {"USERS.SYS", users}, {"PCBOARD.SYS", PcboardSysBack(logon, m)}, {"USERS", file}};
+             {"USERS.SYS", users}, {"PCBOARD.SYS", PcboardSysBack(logon)}, {"USERS", file}};
        },
        {}},
   };
@@ -259,36 +258,45 @@ std::string UpperCased(std::string text) {
   return text;
 }
 
+// One visit under `format` in a fresh directory, the caller hanging up at the first pause.
+// Returns false, having checked nothing, when the visit crossed the turn of a minute: the minutes
+// the door wrote back may then have been counted before or after it.
+bool VisitWithinOneMinute(const Format& format) {
+  DoorDir dir;
+  const int logon = MinuteNow();
+  dir.WriteConfig(UpperCased(dir.PathOf(format.drop_file)));
+  format.write(dir, logon);
+  std::map<std::string, ino_t> inodes;
+  for (const std::string& name : dir.Entries()) inodes[name] = InodeOf(dir.PathOf(name));
+  const std::string stderr_path = dir.path() + ".stderr";
+
+  DoorProcess door =
+      DoorProcess::StartDriver(dir.path(), {"bramwell.cfg", "/FD"}, stderr_path, seconds(10));
+  EXPECT_TRUE(door.AnswerAnsiRequest()) << Printable(door.received());
+  EXPECT_TRUE(door.ReadUntil("> to Continue ").has_value()) << Printable(door.received());
+  door.CloseLine();
+  std::optional<DoorExit> end = door.WaitExit();
+  EXPECT_TRUE(end.has_value()) << "the door did not end";
+  EXPECT_TRUE(end && end->exited && end->status == 0) << ReadWholeFile(stderr_path).value_or("");
+  unlink(stderr_path.c_str());
+  if (MinuteNow() != logon) return false;
+
+  for (const auto& [name, expected] : format.expected(dir, logon)) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Printable(dir.Read(name).value_or("(missing)")), Printable(expected));
+    bool replaced = std::find(format.replaced.begin(), format.replaced.end(), name) !=
+                    format.replaced.end();
+    EXPECT_EQ(InodeOf(dir.PathOf(name)) != inodes[name], replaced);
+  }
+  return true;
+}
+
 TEST(DropFileVisitTest, EachFormatComesBackInItsOwnForm) {
   for (const Format& format : Formats()) {
     SCOPED_TRACE(format.name);
-    DoorDir dir;
-    const int logon = MinuteNow();
-    dir.WriteConfig(UpperCased(dir.PathOf(format.drop_file)));
-    format.write(dir, logon);
-    std::map<std::string, ino_t> inodes;
-    for (const std::string& name : dir.Entries()) inodes[name] = InodeOf(dir.PathOf(name));
-    const std::string stderr_path = dir.path() + ".stderr";
-
-    DoorProcess door =
-        DoorProcess::StartDriver(dir.path(), {"bramwell.cfg", "/FD"}, stderr_path, seconds(10));
-    ASSERT_TRUE(door.AnswerAnsiRequest()) << Printable(door.received());
-    ASSERT_TRUE(door.ReadUntil("> to Continue ").has_value()) << Printable(door.received());
-    door.CloseLine();
-    std::optional<DoorExit> end = door.WaitExit();
-    ASSERT_TRUE(end.has_value()) << "the door did not end";
-    EXPECT_TRUE(end->exited && end->status == 0) << ReadWholeFile(stderr_path).value_or("");
-    unlink(stderr_path.c_str());
-
-    // The visit took no minute, or one when it crossed the turn of a minute.
-    const int door_minutes = (MinuteNow() - logon + 1440) % 1440;
-    ASSERT_LE(door_minutes, 1);
-    for (const auto& [name, expected] : format.expected(dir, logon, door_minutes)) {
-      SCOPED_TRACE(name);
-      EXPECT_EQ(Printable(dir.Read(name).value_or("(missing)")), Printable(expected));
-      bool replaced = std::find(format.replaced.begin(), format.replaced.end(), name) !=
-                      format.replaced.end();
-      EXPECT_EQ(InodeOf(dir.PathOf(name)) != inodes[name], replaced);
+    // A visit takes a fraction of a second: the second try falls within one minute.
+    if (!VisitWithinOneMinute(format)) {
+      EXPECT_TRUE(VisitWithinOneMinute(format));
     }
   }
 }
