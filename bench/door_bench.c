@@ -11,7 +11,7 @@
  *  - writes per visit: one visit on a sequenced-packet socket pair, where every write of the door
  *    arrives as one packet, counted from the start to the end of the visit;
  *  - key response: the door's answer to Backspace in the pause (BS, blank, BS after a typed
- *    character) against the reference's echo of one byte, and Enter to the first goodbye byte;
+ *    character) against the reference's echo of one byte, and Enter to the first byte after it;
  *  - start-up: fork/exec to the first byte read on the caller's end, and to the opening screen's
  *    pause prompt (the ANSI check ends as soon as the answer is in);
  *  - peak memory: ru_maxrss of the ended child (wait4).
@@ -259,13 +259,24 @@ static int copy_file(const char* from, const char* to) {
 
 static char door_dir[256];
 
-/* Writes a fresh DOOR.SYS (the door rewrites it at the end of every visit). */
+/* Writes a fresh DOOR.SYS (the door rewrites it at the end of every visit), and a player file
+ * in which the bench caller has played today: Enter in the opening pause then turns the visit
+ * away, and Enter and "n" to the top-ten question end it. */
 static int write_door_sys(void) {
   char path[320];
   snprintf(path, sizeof path, "%s/DOOR.SYS", door_dir);
   FILE* f = fopen(path, "w");
   if (f == NULL) return -1;
   for (size_t i = 0; i < sizeof kDoorSys / sizeof kDoorSys[0]; ++i) fprintf(f, "%s\n", kDoorSys[i]);
+  if (fclose(f) != 0) return -1;
+  char today[16];
+  time_t t = time(NULL);
+  strftime(today, sizeof today, "%m-%d-%Y", localtime(&t));
+  snprintf(path, sizeof path, "%s/player.dat", door_dir);
+  f = fopen(path, "wb");
+  if (f == NULL) return -1;
+  fprintf(f, "%-30s%s", "BENCH CALLER", today);
+  for (int i = 0; i < 52; ++i) fputc(0, f);
   return fclose(f);
 }
 
@@ -286,7 +297,9 @@ static int make_door_dir(const char* assets) {
 }
 
 static void remove_door_dir(void) {
-  const char* names[] = {"open.ans", "bramwell.cfg", "DOOR.SYS", "LINTEL.ERR"};
+  const char* names[] = {"open.ans",    "bramwell.cfg", "DOOR.SYS",     "LINTEL.ERR",
+                         "player.dat",  "BRAMWEL.BUL",  "BRAMWEL.BLT",  "BRAMWELG.BLT",
+                         "BRAMWEL.LCK"};
   char path[320];
   for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
     snprintf(path, sizeof path, "%s/%s", door_dir, names[i]);
@@ -324,7 +337,8 @@ static int door_to_pause(struct conn* c, char* const argv[], struct door_run* r)
   return door_to_pause_on(c, argv, r, SOCK_STREAM);
 }
 
-/* Enter in the pause, the goodbye, the end. */
+/* Enter in the pause and the first byte of the answer (the caller is turned away: played
+ * today), then Enter and "n" to the top-ten question, the goodbye, the end. */
 static void door_from_pause(struct conn* c, struct door_run* r) {
   double deadline = now_s() + RUN_TIMEOUT;
   size_t mark = c->len;
@@ -333,6 +347,7 @@ static void door_from_pause(struct conn* c, struct door_run* r) {
   while (c->len == mark && conn_read(c, deadline) >= 0 && now_s() < deadline) {
   }
   if (c->len > mark) r->enter = now_s() - sent;
+  conn_send(c, "\rn", 2);
   while (conn_read(c, deadline) >= 0 && now_s() < deadline) {
   }
   int status = 0;
@@ -547,8 +562,8 @@ int main(int argc, char** argv) {
   snprintf(g, sizeof g, "door - ref <= 0.2 ms (%+.3f)", dk99 - rk99);
   row("key response, p99", fmt(a, dk99, "ms", 3), fmt(b, rk99, "ms", 3), isnan(dk99) ? "<= 0.2 ms over ref" : g,
       verdict(dk99 - rk99, 0.2 + 1e-9));
-  row("Enter to goodbye, median", fmt(a, en50, "ms", 3), "", "(one per visit)", "");
-  row("Enter to goodbye, p99", fmt(a, en99, "ms", 3), "", "", "");
+  row("Enter to next screen, median", fmt(a, en50, "ms", 3), "", "(one per visit)", "");
+  row("Enter to next screen, p99", fmt(a, en99, "ms", 3), "", "", "");
   snprintf(g, sizeof g, "< 1.5x ref (%.2fx)", ds50 / rs50);
   row("start-up to first byte, median", fmt(a, ds50, "ms", 3), fmt(b, rs50, "ms", 3),
       isnan(ds50) ? "< 1.5x ref" : g, verdict(ds50 / rs50, 1.5));
