@@ -194,7 +194,19 @@ void Display(Door& door, std::string_view text, const DisplayArgs& args) {
   if (caller.LocalDisplay != 0) {
     Screen& screen = door.os.screen;
     screen.SetCursor(cur_row, cur_col);
+    // A text that fills its row to column 80 on the window's last row: the local console wraps
+    // the cursor there and would scroll the caller's rows up by itself, which the caller's
+    // terminal does not do, so a new line after it would scroll twice. With row 24 taken in for
+    // the write, the cursor steps off the row without writing anything there, and comes back
+    // to the row's start when the window closes again.
+    // (Only a text of cells: none of the bytes that the console acts on instead of showing.)
+    const bool fills_last_row = cur_row == screen.window_bottom() &&
+                                cur_col + plain.size() == kLastCol + 1 &&
+                                plain.find_first_of("\r\n\b\a\t\f\x1b") == std::string::npos;
+    const int bottom = screen.window_bottom();
+    if (fills_last_row) screen.SetWindow(screen.window_top(), bottom + 1);
     screen.WriteConsole(out);
+    if (fills_last_row) screen.SetWindow(screen.window_top(), bottom);
   }
 
   // 8. The caller gets it in one piece.

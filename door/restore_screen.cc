@@ -37,15 +37,9 @@ void Show(Door& door, const std::string& text, const CellColour& colour) {
 
 void RestoreScreen(Door& door, const SavedScreen& buffer) {
   ClearScreen(door, kBlack);
-  Screen& screen = door.os.screen;
-  const bool local = door.caller.LocalDisplay != 0;
   CellColour previous = ColourOf(buffer[0]);
   std::string run;
   for (int row = 1; row <= kCallerRows; ++row) {
-    // The last row's 80th cell wraps the local cursor, which would scroll the window from its
-    // last row; with row 24 taken in for this row the cursor steps onto the status row
-    // instead, without writing there, and the window closes over it again.
-    if (row == kCallerRows && local) screen.SetWindow(1, kCallerRows + 1);
     for (int col = 1; col <= kCols; ++col) {
       const uint16_t cell = buffer[static_cast<size_t>((row - 1) * kCols + (col - 1))];
       const char ch = static_cast<char>(cell & 0xFF);
@@ -68,7 +62,6 @@ void RestoreScreen(Door& door, const SavedScreen& buffer) {
       door.st.CurCol = 1;
     }
   }
-  if (local) screen.SetWindow(1, kCallerRows);
 }
 
 }  // namespace lintel

@@ -137,6 +137,29 @@ TEST_F(SysopConsoleTest, ChatLinesStartAtRowThreeAndEnterStartsTheNext) {
   EXPECT_NE(sent.find("\x1b[4;1f\x1b[1;32;40mt"), std::string::npos) << Visible(sent);
 }
 
+// Chat lines (inputs with the chat's arguments) that fill all 80 columns: Enter moves on one
+// row, and on the last row the local screen scrolls once, as the caller's does.
+TEST_F(SysopConsoleTest, ChatLinesThatEndAtColumnEightyAdvanceOnce) {
+  const std::string full(80, 'x');
+  struct Case {
+    int row;
+    int full_row_after;  // where the full line stands once the next line is typed
+  } cases[] = {{3, 3}, {22, 21}, {23, 21}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    ClearScreen(door, kBlack);
+    door.st.CurRow = static_cast<int16_t>(c.row);
+    door.st.CurCol = 1;
+    line.Feed(full + "\r" + "next\r");
+    for (int i = 0; i < 2; ++i) {
+      GetInput(door, 0, 0, kLightGreen, kBlack, 1, "", kLightCyan, kBlack, 0, 0, 1);
+    }
+    EXPECT_EQ(screen.RowText(c.full_row_after), full) << screen.Dump();
+    EXPECT_EQ(screen.RowText(c.full_row_after + 1).substr(0, 5), "next ") << screen.Dump();
+    EXPECT_EQ(screen.RowText(24).substr(0, 10), "0 (19200) ");  // the status rows stay
+  }
+}
+
 // Taken from a Pause: the chat's first line still ends in a new line, and the Pause's own
 // Enter still does not.
 TEST_F(SysopConsoleTest, ChatFromAPauseKeepsThePausesLineEndItsOwn) {
