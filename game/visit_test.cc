@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "dropfile/conversions.h"
@@ -245,6 +246,25 @@ TEST_F(VisitTest, MissingQuestionFileLaterKeepsTheStatistics) {
   EXPECT_NE(between.find("GAME SCREEN"), std::string::npos);
   EXPECT_NE(between.find(At(17, 33, kLightCyanFg, " 1")), std::string::npos);
   EXPECT_NE(between.find(At(19, 61, kLightCyanFg, "1,000")), std::string::npos);
+}
+
+// Files copied from a DOS disk have upper-case names: the game finds them without regard to
+// case and creates only what is missing, under its own names.
+TEST_F(VisitTest, FilesOfADosDiskAreFoundWhateverTheirCase) {
+  for (int f = 1; f <= kQuestionFileCount; ++f) {
+    std::string name = "quesnu" + std::to_string(f);
+    std::filesystem::rename(dir.File(name), dir.File("QUESNU" + std::to_string(f)));
+  }
+  dir.Write("PLAYER.DAT", PlayerBytes(kCallerName, "12-22-1995"));
+  dir.Write("QASK1.DAT", "1,1\r\n");
+  options.random = PicksInOrder({{1, 1}});
+  Script("\r\rQn");
+  ASSERT_EQ(Play(), 0);
+  EXPECT_TRUE(Sent("Question 1,1"));
+  EXPECT_EQ(dir.Read("PLAYER.DAT"), PlayerBytes(kCallerName, kToday));
+  EXPECT_FALSE(dir.Exists("player.dat"));
+  EXPECT_FALSE(dir.Exists("QASK1.DAT"));
+  EXPECT_EQ(dir.Read("qask1.dat"), "1,1\r\n");
 }
 
 // Node 7 deletes its stale log before the first question and leaves node 1's alone.
