@@ -11,7 +11,11 @@
  *  - writes per visit: one visit on a sequenced-packet socket pair, where every write of the door
  *    arrives as one packet, counted from the start to the end of the visit;
  *  - key response: the door's answer to Backspace in the pause (BS, blank, BS after a typed
- *    character) against the reference's echo of one byte, and Enter to the first byte after it;
+ *    character) against the reference's echo of one byte, and Enter in the opening pause to the
+ *    first byte after it (the player check and the rules screen);
+ * Every visit plays a short game: Enter at the opening screen and at the rules, "Q" at the first
+ * question, "N" to the top-ten list, the goodbye. The player file goes before each visit, so
+ * that no visit is turned away.
  *  - start-up: fork/exec to the first byte read on the caller's end, and to the opening screen's
  *    pause prompt (the ANSI check ends as soon as the answer is in);
  *  - peak memory: ru_maxrss of the ended child (wait4).
@@ -29,6 +33,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <dirent.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -259,35 +264,38 @@ static int copy_file(const char* from, const char* to) {
 
 static char door_dir[256];
 
-/* Writes a fresh DOOR.SYS (the door rewrites it at the end of every visit), and a player file
- * in which the bench caller has played today: Enter in the opening pause then turns the visit
- * away, and Enter and "n" to the top-ten question end it. */
+/* Writes a fresh DOOR.SYS (the door rewrites it at the end of every visit). */
 static int write_door_sys(void) {
   char path[320];
   snprintf(path, sizeof path, "%s/DOOR.SYS", door_dir);
   FILE* f = fopen(path, "w");
   if (f == NULL) return -1;
   for (size_t i = 0; i < sizeof kDoorSys / sizeof kDoorSys[0]; ++i) fprintf(f, "%s\n", kDoorSys[i]);
-  if (fclose(f) != 0) return -1;
-  char today[16];
-  time_t t = time(NULL);
-  strftime(today, sizeof today, "%m-%d-%Y", localtime(&t));
-  snprintf(path, sizeof path, "%s/player.dat", door_dir);
-  f = fopen(path, "wb");
-  if (f == NULL) return -1;
-  fprintf(f, "%-30s%s", "BENCH CALLER", today);
-  for (int i = 0; i < 52; ++i) fputc(0, f);
   return fclose(f);
+}
+
+/* Copies a file of the prepared door directory into the bench's own. */
+static int copy_asset(const char* assets, const char* name) {
+  char from[4200], to[320];
+  snprintf(from, sizeof from, "%s/%s", assets, name);
+  snprintf(to, sizeof to, "%s/%s", door_dir, name);
+  return copy_file(from, to);
 }
 
 static int make_door_dir(const char* assets) {
   const char* tmp = getenv("TMPDIR");
-  char from[4200], to[320];
+  char to[320];
   snprintf(door_dir, sizeof door_dir, "%s/lintel-bench-XXXXXX", tmp != NULL ? tmp : "/tmp");
   if (mkdtemp(door_dir) == NULL) return -1;
-  snprintf(from, sizeof from, "%s/open.ans", assets);
-  snprintf(to, sizeof to, "%s/open.ans", door_dir);
-  if (copy_file(from, to) != 0) return -1;
+  const char* screens[] = {"open.ans", "regins.ans", "main.ans"};
+  for (size_t i = 0; i < sizeof screens / sizeof screens[0]; ++i) {
+    if (copy_asset(assets, screens[i]) != 0) return -1;
+  }
+  for (int n = 1; n <= 34; ++n) {
+    char name[16];
+    snprintf(name, sizeof name, "quesnu%d", n);
+    if (copy_asset(assets, name) != 0) return -1;
+  }
   snprintf(to, sizeof to, "%s/bramwell.cfg", door_dir);
   FILE* f = fopen(to, "w");
   if (f == NULL) return -1;
@@ -296,14 +304,17 @@ static int make_door_dir(const char* assets) {
   return write_door_sys();
 }
 
+/* Removes the bench's door directory with what the visits left in it (files only). */
 static void remove_door_dir(void) {
-  const char* names[] = {"open.ans",    "bramwell.cfg", "DOOR.SYS",     "LINTEL.ERR",
-                         "player.dat",  "BRAMWEL.BUL",  "BRAMWEL.BLT",  "BRAMWELG.BLT",
-                         "BRAMWEL.LCK"};
-  char path[320];
-  for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
-    snprintf(path, sizeof path, "%s/%s", door_dir, names[i]);
-    unlink(path);
+  DIR* dir = opendir(door_dir);
+  if (dir != NULL) {
+    char path[600];
+    for (struct dirent* e; (e = readdir(dir)) != NULL;) {
+      if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+      snprintf(path, sizeof path, "%s/%s", door_dir, e->d_name);
+      unlink(path);
+    }
+    closedir(dir);
   }
   rmdir(door_dir);
 }
@@ -313,7 +324,7 @@ static void remove_door_dir(void) {
 struct door_run {
   double startup;   /* seconds to the first byte */
   double to_pause;  /* seconds to the opening screen's pause prompt */
-  double enter;     /* seconds from Enter in the pause to the first byte after it */
+  double enter;     /* seconds from Enter in the opening pause to the first byte after it */
   long rss_kb;
   int ok;
 };
@@ -321,6 +332,9 @@ struct door_run {
 /* Starts the door on a socket pair of `type` and brings it to its pause; returns 0 there. */
 static int door_to_pause_on(struct conn* c, char* const argv[], struct door_run* r, int type) {
   if (write_door_sys() != 0) return -1;
+  char player[320];
+  snprintf(player, sizeof player, "%s/player.dat", door_dir);
+  unlink(player);
   double start = now_s();
   double deadline = start + RUN_TIMEOUT;
   if (conn_start_on(c, argv, door_dir, type) != 0) return -1;
@@ -337,8 +351,18 @@ static int door_to_pause(struct conn* c, char* const argv[], struct door_run* r)
   return door_to_pause_on(c, argv, r, SOCK_STREAM);
 }
 
-/* Enter in the pause and the first byte of the answer (the caller is turned away: played
- * today), then Enter and "n" to the top-ten question, the goodbye, the end. */
+/* Sends `key` once `prompt` has come (after `*mark`), and moves `*mark` past it; 0 when the
+ * prompt did not come. */
+static int answer_prompt(struct conn* c, const char* prompt, const char* key, size_t* mark,
+                         double deadline) {
+  long at = conn_wait_for(c, prompt, *mark, deadline);
+  if (at < 0) return 0;
+  *mark = c->len;
+  conn_send(c, key, strlen(key));
+  return 1;
+}
+
+/* Enter in the opening pause, then the short game to its goodbye and the end. */
 static void door_from_pause(struct conn* c, struct door_run* r) {
   double deadline = now_s() + RUN_TIMEOUT;
   size_t mark = c->len;
@@ -347,12 +371,14 @@ static void door_from_pause(struct conn* c, struct door_run* r) {
   while (c->len == mark && conn_read(c, deadline) >= 0 && now_s() < deadline) {
   }
   if (c->len > mark) r->enter = now_s() - sent;
-  conn_send(c, "\rn", 2);
+  int played = answer_prompt(c, kPausePromptEnd, "\r", &mark, deadline) &&
+               answer_prompt(c, "Enter Choice", "Q", &mark, deadline) &&
+               answer_prompt(c, "[Y/n] > ", "N", &mark, deadline);
   while (conn_read(c, deadline) >= 0 && now_s() < deadline) {
   }
   int status = 0;
   r->rss_kb = conn_finish(c, deadline, &status);
-  r->ok = c->len > mark && status == 0;
+  r->ok = played && status == 0;
 }
 
 /* Backspace after a typed character in the pause: the time until BS, blank, BS comes back. */
@@ -562,8 +588,8 @@ int main(int argc, char** argv) {
   snprintf(g, sizeof g, "door - ref <= 0.2 ms (%+.3f)", dk99 - rk99);
   row("key response, p99", fmt(a, dk99, "ms", 3), fmt(b, rk99, "ms", 3), isnan(dk99) ? "<= 0.2 ms over ref" : g,
       verdict(dk99 - rk99, 0.2 + 1e-9));
-  row("Enter to next screen, median", fmt(a, en50, "ms", 3), "", "(one per visit)", "");
-  row("Enter to next screen, p99", fmt(a, en99, "ms", 3), "", "", "");
+  row("Enter to the rules, median", fmt(a, en50, "ms", 3), "", "(one per visit)", "");
+  row("Enter to the rules, p99", fmt(a, en99, "ms", 3), "", "", "");
   snprintf(g, sizeof g, "< 1.5x ref (%.2fx)", ds50 / rs50);
   row("start-up to first byte, median", fmt(a, ds50, "ms", 3), fmt(b, rs50, "ms", 3),
       isnan(ds50) ? "< 1.5x ref" : g, verdict(ds50 / rs50, 1.5));
