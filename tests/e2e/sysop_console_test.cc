@@ -152,7 +152,7 @@ class SysopConsoleVisitTest : public ::testing::Test {
 
   // A remote visit under DOOR.SYS on COM1, the caller's pseudo-terminal, up to the pause of
   // the opening screen; the sysop's screen then.
-  Rows StartToPause() {
+  Rows StartToPause(const std::string& shell = "/bin/sh") {
     pane_.reset();
     caller_ = std::make_unique<CallerPty>();
     dir_ = std::make_unique<DoorDir>();
@@ -160,7 +160,7 @@ class SysopConsoleVisitTest : public ::testing::Test {
     dir_->WriteConfig(dir_->UpperCaseDoorSysPath());
     dir_->WriteFile("door.sys", JoinLines(RemoteCallerDoorSys(), "\r\n"), 0640);
     pane_ = TmuxPane::Start("cd " + dir_->path() +
-                                " && exec env TERM=xterm-256color LANG=C.UTF-8 SHELL=/bin/sh"
+                                " && exec env TERM=xterm-256color LANG=C.UTF-8 SHELL=" + shell +
                                 " LINTEL_COM1=" + caller_->name() + " " BRAMQUIZ_PATH
                                 " bramwell.cfg",
                             80, 25);
@@ -267,11 +267,13 @@ TEST_F(SysopConsoleVisitTest, SysopKeysActAndTheCallersSequencesDoNot) {
   ASSERT_TRUE(caller_->ReadUntil("Sysop has exited to DOS ...", mark).has_value());
   Await([](const Rows& r) { return Shows(r, "$ ") || Shows(r, "# "); }, "the shell's prompt");
   const std::string pts = caller_->name().substr(caller_->name().rfind('/') + 1);
+  // The caller's line is none of the shell's descriptors; its standard ones are the terminal.
   pane_->SendKeys("echo shell-$((6*7)) line-fds=$(ls -l /proc/$$/fd | grep -c 'pts/" + pts +
-                  "$')");
+                  "$'); [ -t 0 ] && [ -t 1 ] && [ -t 2 ] && echo std-$((1+1))-tty");
   pane_->SendKeys("Enter");
   rows = Await([](const Rows& r) { return Shows(r, "shell-42 line-fds="); }, "the command's output");
-  EXPECT_TRUE(Shows(rows, "shell-42 line-fds=0")) << Dump(rows);
+  EXPECT_TRUE(Shows(rows, "shell-42 line-fds=0 ")) << Dump(rows);
+  Await([](const Rows& r) { return Shows(r, "std-2-tty"); }, "standard descriptors on the terminal");
   pane_->SendKeys("exit");
   pane_->SendKeys("Enter");
   ASSERT_TRUE(caller_->ReadUntil("I'm back. Thanks for waiting!", mark).has_value());
@@ -351,6 +353,21 @@ TEST_F(SysopConsoleVisitTest, HangUpOrEndSignalInTheShellEndsItAndTheVisitAtOnce
       EXPECT_EQ(caller_->received().find("I'm back"), std::string::npos);
     }
   }
+}
+
+// A shell that cannot be started is a fault: the error report and its log line, nothing
+// written back, and the sysop's terminal given back.
+TEST_F(SysopConsoleVisitTest, ShellThatCannotStartIsAFaultReport) {
+  ASSERT_TRUE(StatusLines(StartToPause("/no/such/shell")));
+  const std::optional<std::string> door_sys = dir_->Read("door.sys");
+  pane_->SendKeys("F5");
+  Await([](const Rows& r) { return Shows(r, "File not found") && Shows(r, "Aborting"); },
+        "the error report");
+  EXPECT_TRUE(AwaitEnd(seconds(5)));
+  std::optional<std::string> log = dir_->Read("LINTEL.ERR");
+  ASSERT_TRUE(log.has_value());
+  EXPECT_EQ(log->rfind("Lintel: ERROR #  53  in Line 0  ON ", 0), 0u) << *log;
+  EXPECT_EQ(dir_->Read("door.sys"), door_sys);
 }
 
 }  // namespace
