@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
     if (ms.empty()) return 1;
     printf("player check, new caller after 32,766 records%s: median %.2f ms, worst %.2f ms "
            "(goal under %.0f ms)\n",
-           network ? ", record locks" : ", no locks", Median(ms), Worst(ms),
+           network ? ", network flag (record locks)" : ", no network flag", Median(ms), Worst(ms),
            kPlayerCheckGoalMillis);
     met = met && Median(ms) < kPlayerCheckGoalMillis;
   }

@@ -115,10 +115,10 @@ PlayerCheck CheckPlayer(lintel::Door& door, std::unique_ptr<RecordFile>& kept_op
   std::optional<Found> found = FindPlayer(door, *file, key, 0, counted, locking);
 
   if (!found) {
-    // Counting and appending under one lock: a node that appended meanwhile has made the file
-    // longer, and its records are looked at too (the same caller on two nodes at once).
-    std::optional<RangeLock> gate;
-    if (locking) gate.emplace(door, *file, kAppendGateOffset, 1);
+    // Counting and appending under one lock, taken whatever the network flag says: a node that
+    // appended meanwhile has made the file longer, and its records are looked at too (the same
+    // caller on two nodes at once).
+    RangeLock gate(door, *file, kAppendGateOffset, 1);
     const int32_t count = RecordCount(*file);
     if (count > counted) found = FindPlayer(door, *file, key, counted, count, locking);
     if (!found) {

@@ -9,10 +9,11 @@
 //
 // A partial record at the end of the file is ignored and overwritten by the next new record.
 // With the caller record's network flag set, every read and write of records is enclosed in
-// fcntl record locks of those records' bytes, and a new record is appended under a lock of its
-// own that also covers the counting of the records, so that two nodes adding callers at the
-// same moment never choose the same record. The maintenance program takes the whole file's
-// lock before it deletes the file.
+// fcntl record locks of those records' bytes. A new record is appended under a lock of its own,
+// with the flag or without it, that also covers the counting of the records, so that two nodes
+// adding callers at the same moment never choose the same record (a BBS of several nodes may
+// well leave the flag unset). The maintenance program takes the whole file's lock before it
+// deletes the file.
 #ifndef GAME_PLAYER_FILE_H_
 #define GAME_PLAYER_FILE_H_
 

@@ -203,23 +203,26 @@ TEST_F(PlayerCheckTest, LockHeldByAnotherNodeIsWaitedForAFewSeconds) {
   EXPECT_EQ(File(), Record("SOMEONE ELSE", kToday));
 }
 
-// The append takes its own lock: while another node appends, a new caller waits, then counts
-// the records again.
+// The append takes its own lock, with the network flag and without: while another node
+// appends, a new caller waits, then counts the records again.
 TEST_F(PlayerCheckTest, AppendWaitsForAnotherNodesAppend) {
-  door.caller.NetworkFlag = 1;
-  dir.Write("player.dat", Record("SOMEONE ELSE", kToday));
-  OtherNode appending(dir.File("player.dat"), off_t{32767} * 92, 1);
-  ASSERT_TRUE(appending.locked());
-  try {
-    Check();
-    ADD_FAILURE() << "no fault while the append is locked";
-  } catch (const lintel::Fault& f) {
-    EXPECT_EQ(f.number(), lintel::kFaultPermissionDenied);
+  for (int16_t network : {1, 0}) {
+    SCOPED_TRACE(network);
+    door.caller.NetworkFlag = network;
+    dir.Write("player.dat", Record("SOMEONE ELSE", kToday));
+    OtherNode appending(dir.File("player.dat"), off_t{32767} * 92, 1);
+    ASSERT_TRUE(appending.locked());
+    try {
+      Check();
+      ADD_FAILURE() << "no fault while the append is locked";
+    } catch (const lintel::Fault& f) {
+      EXPECT_EQ(f.number(), lintel::kFaultPermissionDenied);
+    }
+    EXPECT_EQ(File().size(), 92u);
+    appending.Release();
+    EXPECT_EQ(Check(), PlayerCheck::kMayPlay);
+    EXPECT_EQ(File(), Record("SOMEONE ELSE", kToday) + Record("JOHN CALLER", kToday));
   }
-  EXPECT_EQ(File().size(), 92u);
-  appending.Release();
-  EXPECT_EQ(Check(), PlayerCheck::kMayPlay);
-  EXPECT_EQ(File(), Record("SOMEONE ELSE", kToday) + Record("JOHN CALLER", kToday));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Several nodes playing at once in one door directory, each its own bramquiz through the driver
-// line with the network flag set: new and known callers mixed. Afterwards every caller has one
+// line, with the network flag set and without: new and known callers mixed. Afterwards every caller has one
 // player record with today's date, the known callers' records kept their reserved bytes, and
 // every score is in the top ten.
 #include <sys/stat.h>
@@ -32,7 +32,9 @@ std::string PlayerRecord(const std::string& name, const std::string& date, char 
   return key + date + std::string(52, reserved);
 }
 
-TEST(ConcurrentGameTest, NodesPlayingAtOnceLoseNoRecord) {
+class ConcurrentGameTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ConcurrentGameTest, NodesPlayingAtOnceLoseNoRecord) {
   DoorDir dir;
   dir.PrepareGame();
   // Two questions a day: each caller answers both right, 2,000 points.
@@ -51,7 +53,7 @@ TEST(ConcurrentGameTest, NodesPlayingAtOnceLoseNoRecord) {
     std::vector<std::string> lines = RemoteCallerDoorSys();
     lines[3] = n;                  // node
     lines[9] = CallerName(node);   // user name
-    lines[39] = "Y";               // record locking: the network flag
+    lines[39] = GetParam();        // record locking: the network flag
     ASSERT_EQ(mkdir(dir.PathOf("node" + n).c_str(), 0755), 0);
     dir.WriteFile("node" + n + "/door.sys", JoinLines(lines, "\r\n"), 0644);
     dir.WriteFile("node" + n + ".cfg",
@@ -104,6 +106,8 @@ TEST(ConcurrentGameTest, NodesPlayingAtOnceLoseNoRecord) {
     EXPECT_EQ(found, 1) << name;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(NetworkFlag, ConcurrentGameTest, ::testing::Values("Y", "N"));
 
 }  // namespace
 }  // namespace lintel::e2e
