@@ -150,6 +150,36 @@ TEST_F(SysopKeysTest, F8EndsTheVisitWithTheGoodbyeLines) {
   EXPECT_FALSE(line.IsOpen());
 }
 
+// What the keys changed goes back to the BBS in the drop file.
+TEST_F(SysopKeysTest, KeysChangesAreWrittenBackInDoorSys) {
+  door.caller.DropFileKind = kDropDoorSys;
+  door.caller.DropFilePath = "DOOR.SYS";
+  door.caller.ComPortText = "COM1:";
+  keyboard.Press(kUp);
+  keyboard.Press(kUp);
+  keyboard.Press(kDown);
+  keyboard.Press(kRight);
+  keyboard.Press(kF3);
+  keyboard.Press(kF7);
+  keyboard.Press(kF9);
+  keyboard.Press(kF8);
+  ASSERT_EQ(EndOf([&] { PressDuringInput({}); }), std::optional<int>(0));
+  std::string text = dir.Read("DOOR.SYS");
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_GE(lines.size(), 19u) << Visible(text);
+  EXPECT_EQ(lines[5], "N");    // local display
+  EXPECT_EQ(lines[6], "Y");    // printer
+  EXPECT_EQ(lines[7], "N");    // page bell
+  EXPECT_EQ(lines[8], "Y");    // caller alarm
+  EXPECT_EQ(lines[14], "111");  // security level
+  EXPECT_EQ(lines[18], "65");   // minutes left
+}
+
 // The caller's terminal sends the same sequences for its arrows and function keys as the
 // sysop's does; from the line they are only text, never a sysop key.
 TEST_F(SysopKeysTest, CallerSequencesAreNeverSysopKeys) {
