@@ -88,8 +88,8 @@ TEST_F(SysopConsoleTest, LocalDisplayOffThenOn) {
 }
 
 // A chat of seven minutes in the middle of the caller's answer: both sides type, the sysop's
-// second F10 is ignored, Esc ends it; the caller's time is where it was, the screen and the
-// answer come back.
+// second F10 is ignored and Up gives five minutes, Esc ends it; the caller's time is where it
+// was but for those five minutes, the screen and the answer come back.
 TEST_F(SysopConsoleTest, SevenMinuteChatCostsTheCallerNoTime) {
   const int time_left = door.caller.TimeLeft;
   line.Feed("ab");
@@ -98,6 +98,7 @@ TEST_F(SysopConsoleTest, SevenMinuteChatCostsTheCallerNoTime) {
   keyboard.PressAt(3000, "y");
   keyboard.PressAt(3000, "o");
   keyboard.PressAt(3000, kF10);
+  keyboard.PressAt(3000, ExtendedKey(kScanUp));  // the other keys work inside the chat
   keyboard.PressAt(3000, "\r");
   // Somebody types now and then, or the idle limit would end the visit.
   line.FeedAt(3 * kMinute, "still here\r");
@@ -109,8 +110,8 @@ TEST_F(SysopConsoleTest, SevenMinuteChatCostsTheCallerNoTime) {
   std::string before = CallerRows();
   EXPECT_EQ(Answer(), "abc");
 
-  EXPECT_EQ(door.caller.SysopTimeAdjust, -7);
-  EXPECT_EQ(door.caller.TimeLeft, time_left);
+  EXPECT_EQ(door.caller.SysopTimeAdjust, -5 - 7);
+  EXPECT_EQ(door.caller.TimeLeft, time_left + 5);
   EXPECT_EQ(door.st.ChatActive, 0);
   std::string sent = TakeSent();
   EXPECT_EQ(Count(sent, "Sysop CHAT active at 10:04"), 1u) << Visible(sent);

@@ -154,6 +154,33 @@ TEST_F(CursesTerminalTest, PresentDrawsGlyphsAndOnlyChanges) {
   EXPECT_EQ(third.find('\a'), std::string::npos);
 }
 
+// Around the sysop's shell: the terminal in its normal mode and normal screen, then taken
+// over again, with everything drawn anew.
+TEST_F(CursesTerminalTest, SuspendGivesTheNormalModeBackAndResumeRedrawsAll) {
+  Screen screen;
+  screen.PutText(3, 10, "Hello", kAttrNormal);
+  terminal_->Present(screen);
+  ReadMaster("Hello");
+  struct termios raw {};
+  ASSERT_EQ(tcgetattr(slave_, &raw), 0);
+  ASSERT_FALSE(raw.c_lflag & ICANON);
+
+  terminal_->Suspend();
+  struct termios normal {};
+  ASSERT_EQ(tcgetattr(slave_, &normal), 0);
+  EXPECT_TRUE(normal.c_lflag & ICANON);
+  EXPECT_TRUE(normal.c_lflag & ECHO);
+  const std::string kLeaveAlternateScreen = "\x1b[?1049l";
+  EXPECT_NE(ReadMaster(kLeaveAlternateScreen).find(kLeaveAlternateScreen), std::string::npos);
+
+  terminal_->Resume();
+  terminal_->Present(screen);  // unchanged cells, drawn again all the same
+  EXPECT_NE(ReadMaster("Hello").find("Hello"), std::string::npos);
+  struct termios again {};
+  ASSERT_EQ(tcgetattr(slave_, &again), 0);
+  EXPECT_FALSE(again.c_lflag & ICANON);
+}
+
 TEST_F(CursesTerminalTest, FatalSignalGivesTheTerminalBack) {
   terminal_.reset();  // the child below takes the terminal over afresh
   ReadMaster();

@@ -224,8 +224,11 @@ TEST_F(SysopConsoleVisitTest, SysopKeysActAndTheCallersSequencesDoNot) {
 
   // Home shows the key help, Home again the status lines.
   pane_->SendKeys("Home");
-  rows = Await([](const Rows& r) { return Shows(r, "= Add Time") && Shows(r, "F3=Print[N]"); },
+  // The arrows are the PC's glyphs 24 to 27, shown as arrows.
+  rows = Await([](const Rows& r) { return Shows(r, "\u2191 = Add Time") && Shows(r, "F3=Print[N]"); },
                "the key help");
+  EXPECT_TRUE(Shows(rows, "\u2193 = Subtract Time     \u2192 = Add Level     \u2190 = Subtract Level"))
+      << Dump(rows);
   pane_->SendKeys("Home");
   Await(StatusLines, "the status lines after Home twice");
 
