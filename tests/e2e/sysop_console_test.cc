@@ -219,7 +219,9 @@ TEST_F(SysopConsoleVisitTest, SysopKeysActAndTheCallersSequencesDoNot) {
   EXPECT_EQ(Printable(caller_->received().substr(mark)), "\\x08 \\x08");
   Rows rows = pane_->Capture();
   EXPECT_TRUE(StatusLines(rows)) << Dump(rows);
-  EXPECT_EQ(TimeLeftShown(rows), time_left);
+  // (The half-minute refresh at a turn of the minute may count one minute off meanwhile.)
+  EXPECT_TRUE(TimeLeftShown(rows) == time_left || TimeLeftShown(rows) == time_left - 1)
+      << Dump(rows);
   EXPECT_TRUE(pane_->Running());
 
   // Home shows the key help, Home again the status lines.
@@ -236,9 +238,12 @@ TEST_F(SysopConsoleVisitTest, SysopKeysActAndTheCallersSequencesDoNot) {
   pane_->SendKeys("Up");
   pane_->SendKeys("Up");
   pane_->SendKeys("Down");
-  rows = Await([&](const Rows& r) { int t = TimeLeftShown(r); return t == time_left + 5 ||
-                                                                    t == time_left + 4; },
-               "five minutes more");
+  rows = Await(
+      [&](const Rows& r) {
+        int t = TimeLeftShown(r);
+        return t == time_left + 5 || t == time_left + 4;
+      },
+      "five minutes more");
 
   // F10: a chat, typed into from both sides, ended with Esc.
   mark = caller_->received().size();
