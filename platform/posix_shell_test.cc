@@ -1,0 +1,110 @@
+// The sysop's shell on a pseudo-terminal standing for the sysop's terminal: what the shell is
+// given, and how a hang-up ends it.
+#include "platform/posix_shell.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/curses_terminal.h"
+#include "platform/fault.h"
+#include "platform/signals.h"
+#include "platform/testing/fakes.h"
+#include "platform/testing/temp_dir.h"
+
+namespace lintel {
+namespace {
+
+// A descriptor the door holds without close-on-exec, as a line handed over by a BBS may be.
+constexpr int kLineLikeFd = 57;
+
+class PosixShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSignals();  // an end signal another test left would cut every run short
+    setenv("TERM", "xterm", 1);
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    ASSERT_EQ(dup2(pair[0], kLineLikeFd), kLineLikeFd);
+    close(pair[0]);
+    other_end_ = pair[1];
+    terminal_ = std::make_unique<CursesTerminal>(slave_, slave_);
+    shell_ = std::make_unique<PosixShell>(*terminal_, slave_, slave_, line_);
+  }
+  void TearDown() override {
+    shell_.reset();
+    terminal_.reset();
+    close(kLineLikeFd);
+    close(other_end_);
+    close(master_);
+    close(slave_);
+    unsetenv("SHELL");
+    std::setlocale(LC_CTYPE, "C");
+  }
+
+  // What the sysop types into the shell, waiting in the terminal until the shell reads it.
+  void Type(const std::string& text) {
+    ASSERT_EQ(write(master_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+
+  int master_ = -1, slave_ = -1, other_end_ = -1;
+  FakeClock clock_;
+  FakeLine line_{clock_};
+  std::unique_ptr<CursesTerminal> terminal_;
+  std::unique_ptr<PosixShell> shell_;
+  TempDir dir_;
+};
+
+TEST_F(PosixShellTest, ProgramIsAnAbsoluteShellVariableElseBinSh) {
+  EXPECT_EQ(PosixShell::Program("/bin/bash"), "/bin/bash");
+  EXPECT_EQ(PosixShell::Program("bash"), "/bin/sh");
+  EXPECT_EQ(PosixShell::Program(""), "/bin/sh");
+  EXPECT_EQ(PosixShell::Program(nullptr), "/bin/sh");
+}
+
+// The shell's standard descriptors are the terminal, and nothing else of the door's reaches
+// it; the terminal is in its normal mode while it runs.
+TEST_F(PosixShellTest, RunsOnTheTerminalWithNoneOfTheDoorsOtherDescriptors) {
+  setenv("SHELL", "/bin/sh", 1);
+  const std::string out = dir_.File("seen");
+  Type("ls /proc/$$/fd > " + out + "; [ -t 0 ] && [ -t 1 ] && [ -t 2 ] && echo tty >> " + out +
+       "; stty -a | grep -o -- ' icanon' >> " + out + "; exit\n");
+  EXPECT_EQ(shell_->Run(), ShellEnd::kLeft);
+  const std::string seen = dir_.Read("seen");
+  EXPECT_NE(seen.find("tty\n"), std::string::npos) << seen;
+  EXPECT_NE(seen.find(" icanon"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find(std::to_string(kLineLikeFd) + "\n"), std::string::npos) << seen;
+}
+
+// A caller who hangs up ends a shell that would otherwise go on for a long time.
+TEST_F(PosixShellTest, HangUpEndsTheShell) {
+  setenv("SHELL", "/bin/sh", 1);
+  line_.Open(1, 0, false);
+  Type("exec sleep 1000\n");
+  line_.HangUp();
+  EXPECT_EQ(shell_->Run(), ShellEnd::kCut);
+}
+
+TEST_F(PosixShellTest, ShellThatCannotStartIsFileNotFound) {
+  setenv("SHELL", "/no/such/shell", 1);
+  int number = 0;
+  try {
+    shell_->Run();
+  } catch (const Fault& fault) {
+    number = fault.number();
+  }
+  EXPECT_EQ(number, kFaultFileNotFound);
+}
+
+}  // namespace
+}  // namespace lintel
