@@ -206,7 +206,7 @@ TEST_F(PlayerCheckTest, LockHeldByAnotherNodeIsWaitedForAFewSeconds) {
 // The append takes its own lock, with the network flag and without: while another node
 // appends, a new caller waits, then counts the records again.
 TEST_F(PlayerCheckTest, AppendWaitsForAnotherNodesAppend) {
-  for (int16_t network : {1, 0}) {
+  for (int16_t network : {int16_t{1}, int16_t{0}}) {
     SCOPED_TRACE(network);
     door.caller.NetworkFlag = network;
     dir.Write("player.dat", Record("SOMEONE ELSE", kToday));
