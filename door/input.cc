@@ -40,6 +40,40 @@ struct WrappedLines {
 
 bool IsKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
 
+// The control sequences that a caller's ANSI terminal sends for its cursor, function and
+// editing keys (ESC "[" parameters final, ESC "O" final), and its late answers to the door's
+// queries, such as a cursor report that came after the detection gave up. Their bytes never
+// enter the text: without this the Up arrow, ESC "[A", would answer a question with "A". A
+// lone ESC, or ESC before a byte that opens no sequence, only drops the ESC.
+class CallerSequence {
+ public:
+  // True when `byte` belongs to a sequence and is to be dropped.
+  bool Swallows(int byte) {
+    if (byte == 0x1b) {
+      state_ = kEscape;
+      return true;
+    }
+    switch (state_) {
+      case kNone:
+        return false;
+      case kEscape:
+        state_ = byte == '[' ? kCsi : byte == 'O' ? kSs3 : kNone;
+        return state_ != kNone;
+      case kCsi:
+        if (byte >= 0x20 && byte <= 0x3f) return true;  // parameters and intermediates
+        state_ = kNone;
+        return byte >= 0x40 && byte <= 0x7e;  // the final byte; anything else is a key again
+      case kSs3:
+        state_ = kNone;
+        return byte >= 0x40 && byte <= 0x7e;
+    }
+    return false;
+  }
+
+ private:
+  enum State { kNone, kEscape, kCsi, kSs3 } state_ = kNone;
+};
+
 // First character from the blank up to 127: a character that can enter the text.
 bool IsTextChar(const std::string& key) {
   if (key.empty()) return false;
@@ -181,6 +215,7 @@ const std::string& GetInput(Door& door, int max_length, int32_t timeout, int ech
   const int start_col = st.CurCol;
   const int64_t timeout_limit = std::llabs(static_cast<long long>(timeout));
   WrappedLines wrapped;
+  CallerSequence sequence;
 
   Display(door, prompt,
           {.fg = prompt_fg, .bg = prompt_bg, .row = prompt_row, .col = prompt_col, .markup = 1});
@@ -195,11 +230,10 @@ const std::string& GetInput(Door& door, int max_length, int32_t timeout, int ech
     if (door.caller.LocalMode == 0) {
       if (SerialCarrierLost(door)) LostCarrier(door);
       int byte = SerialReadByte(door);
-      if (byte != 0) r.assign(1, static_cast<char>(byte));
+      if (byte != 0 && !sequence.Swallows(byte)) r.assign(1, static_cast<char>(byte));
       if (st.FossilMode == 1 && r == "*") r.clear();
     }
     std::string k = os.keyboard.ReadKey();
-    const bool read_something = !r.empty() || !k.empty();
 
     if (IsKey(r, kBs) || IsKey(k, kBs)) Backspace(door, wrapped, start_col);
 
@@ -242,6 +276,10 @@ const std::string& GetInput(Door& door, int max_length, int32_t timeout, int ech
       return st.LastInput;
     }
 
+    // A byte dropped above (a sequence, a star, a zero byte) may have more behind it in the
+    // line's buffer, which no wait would notice: then the next pass reads on at once.
+    const bool read_something =
+        !r.empty() || !k.empty() || (door.caller.LocalMode == 0 && os.line.DataWaiting());
     if (!read_something) {
       WaitForEvents(
           door,

@@ -127,6 +127,33 @@ TEST_F(GetInputTest, CallerControlAndHighBytesAreIgnored) {
   EXPECT_EQ(Input(), "a\x7f" "b");
 }
 
+// The caller's cursor, function and editing keys and a late cursor report type nothing; a
+// lone ESC drops only itself.
+TEST_F(GetInputTest, CallersKeySequencesNeverEnterTheText) {
+  const char* sequences[] = {"\x1b[A",  "\x1b[B",    "\x1b[C",      "\x1b[D",       "\x1bOA",
+                             "\x1bOP",  "\x1b[2~",   "\x1b[1;5C",   "\x1b[24;80R",  "\x1b\x1b[B",
+                             "\x1b"};
+  for (const char* seq : sequences) {
+    SCOPED_TRACE(Visible(seq));
+    line.Feed(std::string("x") + seq + "y\r");
+    EXPECT_EQ(Input(), "xy");
+  }
+  line.Feed("\x1bq\r");
+  EXPECT_EQ(Input(), "q");
+}
+
+// An arrow key at a one-key prompt (the game's choice) is no answer: the next key is. The bytes
+// came in one piece, so they wait in the line's buffer, where no wait of the door would see
+// them: a pass that dropped a byte reads on at once.
+TEST_F(GetInputTest, ArrowKeyIsNoAnswerAtAOneKeyPrompt) {
+  line.Feed("\x1b[B\x1bOCa");
+  EXPECT_EQ(Input(1), "a");
+  EXPECT_EQ(waiter.waits, 0);
+  line.Feed(std::string("\0b", 2));  // the zero byte of a telnet Enter, typed ahead
+  EXPECT_EQ(Input(1), "b");
+  EXPECT_EQ(waiter.waits, 0);
+}
+
 TEST_F(GetInputTest, WordWrapMovesThePartialWordAndEnterJoinsTheLines) {
   const std::string text = std::string(70, 'x') + " abcdefghij";  // 81 characters
   line.Feed(text + "\r");
@@ -239,8 +266,10 @@ TEST_F(GetInputTest, StarIsDroppedOnlyInFossilMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fossil);
     door.st.FossilMode = c.fossil;
+    waiter.waits = 0;
     line.Feed("a*b\r");
     EXPECT_EQ(Input(), c.result);
+    EXPECT_EQ(waiter.waits, 0) << "the bytes behind a dropped star are read at once";
   }
 }
 
