@@ -24,6 +24,8 @@ namespace lintel {
 namespace {
 
 constexpr char kBs = '\b';
+// What most terminals of today send for their Backspace key; from the caller it is Backspace.
+constexpr int kDel = 0x7f;
 constexpr char kCr = '\r';
 constexpr char kEsc = '\x1b';
 constexpr int32_t kSecondsPerDay = 86400;
@@ -230,6 +232,7 @@ const std::string& GetInput(Door& door, int max_length, int32_t timeout, int ech
     if (door.caller.LocalMode == 0) {
       if (SerialCarrierLost(door)) LostCarrier(door);
       int byte = SerialReadByte(door);
+      if (byte == kDel) byte = kBs;
       if (byte != 0 && !sequence.Swallows(byte)) r.assign(1, static_cast<char>(byte));
       if (st.FossilMode == 1 && r == "*") r.clear();
     }

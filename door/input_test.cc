@@ -90,10 +90,15 @@ TEST_F(GetInputTest, AnsiEchoIsPositionedInTheEchoColour) {
                                          "\r\n"));
 }
 
+// The caller's DEL, which most terminals send for Backspace, is a Backspace too.
 TEST_F(GetInputTest, BackspaceSendsBackspaceBlankBackspaceAndRemovesTheLastCharacter) {
-  line.Feed("ab\b\bc\b\b\r");  // the second pair of backspaces meets an empty text
-  EXPECT_EQ(Input(), "");
-  EXPECT_EQ(TakeSent(), "ab\b \b\b \bc\b \b\r\n");
+  for (const char* bs : {"\b", "\x7f"}) {
+    SCOPED_TRACE(Visible(bs));
+    // The second pair of backspaces meets an empty text.
+    line.Feed(std::string("ab") + bs + bs + "c" + bs + bs + "\r");
+    EXPECT_EQ(Input(), "");
+    EXPECT_EQ(TakeSent(), "ab\b \b\b \bc\b \b\r\n");
+  }
 }
 
 // With the local display off, the tracked cursor still moves back with each backspace, so that
@@ -123,8 +128,8 @@ TEST_F(GetInputTest, BackspaceMovesTheTrackedCursorWithTheLocalDisplayOnOrOff) {
 }
 
 TEST_F(GetInputTest, CallerControlAndHighBytesAreIgnored) {
-  line.Feed(std::string("a\x01\x1b\x7f\xb0") + "b\r");
-  EXPECT_EQ(Input(), "a\x7f" "b");
+  line.Feed(std::string("a\x01\x1b~\xb0") + "b\r");
+  EXPECT_EQ(Input(), "a~b");
 }
 
 // The caller's cursor, function and editing keys and a late cursor report type nothing; a
