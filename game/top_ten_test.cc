@@ -364,11 +364,31 @@ TEST_F(TopTenTest, BulletinPathThatCannotBeWrittenIsAFaultAndLosesNoEntry) {
   }
 }
 
-TEST_F(TopTenTest, ANameTooLongForTheAnsiLineKeepsOneColumnBeforeItsScore) {
-  const std::string name(50, 'x');
-  WriteTopTen(door, ListOf({{100, name}}));
-  EXPECT_NE(dir.Read("BRAMWELG.BLT").find(name + "\x1b[1;31;40m\x1b[1C       100\r\n"),
-            std::string::npos);
+// The ANSI line's move to column 61 is 49 (entry 10: 50) minus the entry text's length, down to
+// 0; a text that reaches past column 60 keeps one column before its score.
+TEST_F(TopTenTest, AnsiMoveToTheScoreForLongNames) {
+  struct Case {
+    size_t entry;  // 1 or 10
+    size_t name_length;
+    const char* colour;
+    const char* move;
+  };
+  const Case cases[] = {
+      {1, 44, "\x1b[1;31;40m", "\x1b[1C"},  {1, 45, "\x1b[1;31;40m", "\x1b[0C"},
+      {1, 50, "\x1b[1;31;40m", "\x1b[1C"},  {10, 44, "\x1b[1;36;40m", "\x1b[1C"},
+      {10, 45, "\x1b[1;36;40m", "\x1b[0C"}, {10, 46, "\x1b[1;36;40m", "\x1b[1C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.entry) + ": " + std::to_string(c.name_length));
+    const std::string name(c.name_length, 'x');
+    TopTen list = ListOf({});
+    list.entries[c.entry - 1] = {100, name};
+    WriteTopTen(door, list);
+    EXPECT_NE(dir.Read("BRAMWELG.BLT")
+                  .find(name + c.colour + c.move + "       100\r\n"),
+              std::string::npos)
+        << Visible(dir.Read("BRAMWELG.BLT"));
+  }
 }
 
 using TopTenLockTest = TopTenTest;

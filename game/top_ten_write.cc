@@ -114,11 +114,12 @@ void WriteTopTen(Door& door, const TopTen& list) {
     plain += line + score + kCrLf;
 
     // ANSI: the text from column 12 (entry 10: 11), the score from column 61. A text that
-    // reaches column 61 keeps one column before its score: a move of 0 or less is no move.
+    // reaches past column 60 gets a move of 1 in place of a negative count, which no terminal
+    // reads; a move of 0 is written as it is (terminals move one column for it as well).
     const std::string colour = Ansi(number == 1 ? "1;31;40m" : "1;36;40m");
     const int64_t gap = (last ? 50 : 49) - static_cast<int64_t>(text.size());
     ansi += colour + Ansi(last ? "10C" : "11C") + text;
-    ansi += colour + CursorForward(gap < 1 ? 1 : gap) + score + kCrLf;
+    ansi += colour + CursorForward(gap < 0 ? 1 : gap) + score + kCrLf;
   }
   plain += plain_separator;
   ansi += ansi_separator;
