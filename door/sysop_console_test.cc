@@ -124,6 +124,26 @@ TEST_F(SysopConsoleTest, SevenMinuteChatCostsTheCallerNoTime) {
   EXPECT_EQ(CallerRows(), before);
 }
 
+// A caller with three minutes left and a chat of seven: the chat costs no time, so the caller
+// is not thrown out for lack of time in the middle of it, and afterwards has the three minutes.
+TEST_F(SysopConsoleTest, ChatLongerThanTheCallersTimeLeftDoesNotEndTheVisit) {
+  door.caller.MinutesAllowed = 3;
+  StatusLine(door);
+  keyboard.PressAt(1000, kF10);
+  for (int minute = 1; minute <= 7; ++minute) line.FeedAt(minute * kMinute, "here\r");
+  keyboard.PressAt(7 * kMinute + 1000, "\x1b");
+  line.FeedAt(7 * kMinute + 5000, "\r");  // the pause after the chat
+  line.FeedAt(7 * kMinute + 9000, "c\r");
+
+  std::string answer;
+  EXPECT_EQ(EndOf([&] { answer = Answer(); }), std::nullopt);
+  EXPECT_EQ(answer, "c");
+  EXPECT_EQ(door.caller.TimeLeft, 3);
+  const std::string sent = TakeSent();
+  EXPECT_EQ(sent.find("time has expired"), std::string::npos) << Visible(Plain(sent));
+  EXPECT_NE(sent.find("Sysop CHAT ended at 10:11"), std::string::npos);
+}
+
 TEST_F(SysopConsoleTest, ChatLinesStartAtRowThreeAndEnterStartsTheNext) {
   keyboard.Press(kF10);
   line.FeedAt(1000, "one\r");
