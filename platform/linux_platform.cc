@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 
 #include "platform/curses_terminal.h"
 #include "platform/direct_line.h"
@@ -80,10 +81,15 @@ LinuxPlatform::~LinuxPlatform() {
 void LinuxPlatform::OpenSysopTerminal(const Options& options) {
   int in_fd = -1, out_fd = -1;
   if (options.local_visit) {
-    if (isatty(0) && isatty(1) && InForeground(0)) {
-      in_fd = 0;
-      out_fd = 1;
+    // The sysop plays a local visit on this terminal, and on nothing else: without it the
+    // visit could only wait, unseen, for keys that never come.
+    if (!isatty(0) || !isatty(1) || !InForeground(0)) {
+      throw std::runtime_error(
+          "a local visit needs the sysop's terminal as its standard input and output, in the "
+          "foreground");
     }
+    in_fd = 0;
+    out_fd = 1;
   } else {
     int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0 && !IsCallerLine(fd, options.driver_mode) && InForeground(fd)) {
@@ -98,7 +104,9 @@ void LinuxPlatform::OpenSysopTerminal(const Options& options) {
     terminal_ = std::make_unique<CursesTerminal>(in_fd, out_fd);
     shell_ = std::make_unique<PosixShell>(*terminal_, in_fd, out_fd, *line_);
   } catch (const std::exception&) {
-    terminal_.reset();  // an unusable terminal: run headless
+    terminal_.reset();
+    if (options.local_visit) throw;  // a local visit has no one else to play it
+    // An unusable terminal under a BBS: the visit runs headless.
   }
 }
 

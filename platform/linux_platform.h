@@ -1,9 +1,10 @@
 // The platform of a real visit on Linux, chosen from the command line before start-up:
 //  - the caller's line: through the driver ("/FD", the door's standard input and output) or a
 //    tty device (direct);
-//  - the sysop's terminal: in a local visit the door's standard input and output; in a remote
-//    visit the controlling terminal when there is one and it is not the caller's line; otherwise
-//    none, and the screen is kept in memory only (a door running headless under a BBS);
+//  - the sysop's terminal: in a local visit the door's standard input and output, which must
+//    be a terminal the door can take over (else the constructor throws: nobody could play); in
+//    a remote visit the controlling terminal when there is one and it is not the caller's line;
+//    otherwise none, and the screen is kept in memory only (a door running headless under a BBS);
 //  - the sysop's shell: on the sysop's terminal; a headless door has none.
 // The destructor restores the terminal and the line.
 #ifndef PLATFORM_LINUX_PLATFORM_H_

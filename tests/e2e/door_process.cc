@@ -35,7 +35,14 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& overri
     for (const std::string& o : overrides) drop = drop || name_of(entry) == name_of(o);
     if (!drop) env.push_back(entry);
   }
-  env.insert(env.end(), overrides.begin(), overrides.end());
+  // A later override of the same name wins (a launch's TERM over the terminal's default).
+  for (size_t i = 0; i < overrides.size(); ++i) {
+    bool later = false;
+    for (size_t j = i + 1; j < overrides.size(); ++j) {
+      later = later || name_of(overrides[j]) == name_of(overrides[i]);
+    }
+    if (!later) env.push_back(overrides[i]);
+  }
   return env;
 }
 

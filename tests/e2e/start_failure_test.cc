@@ -75,5 +75,37 @@ TEST_F(StartFailureTest, NoConfigurationPathEndsWithoutOutput) {
   EXPECT_EQ(Printable(door.received()), "");
 }
 
+// A local visit is played on the sysop's terminal and nowhere else: without one it ends at
+// once with the reason, instead of waiting unseen for keys that never come.
+TEST_F(StartFailureTest, LocalVisitWithoutATerminalEndsAtOnceSayingWhy) {
+  dir_.WriteConfig("door.sys");
+  DoorProcess door =
+      DoorProcess::StartDriver(dir_.path(), {"bramwell.cfg", "LOCAL"}, stderr_path_, seconds(5));
+  std::optional<DoorExit> end = door.WaitExit();
+  ASSERT_TRUE(end.has_value()) << "the door did not end";
+  EXPECT_TRUE(end->exited) << "killed by signal " << end->status;
+  EXPECT_NE(end->status, 0);
+  EXPECT_EQ(Printable(door.received()), "");
+  std::optional<std::string> err = ReadWholeFile(stderr_path_);
+  ASSERT_TRUE(err.has_value());
+  EXPECT_EQ(*err,
+            "bramquiz: a local visit needs the sysop's terminal as its standard input and output, "
+            "in the foreground\n");
+}
+
+TEST_F(StartFailureTest, LocalVisitOnATerminalOfUnknownTypeEndsAtOnceSayingWhy) {
+  dir_.WriteConfig("door.sys");
+  dir_.PrepareGame();
+  DoorProcess door = DoorProcess::StartOnTerminal(dir_.path(), {"bramwell.cfg", "LOCAL"},
+                                                  seconds(5), {.env = {"TERM=no-such-term"}});
+  std::optional<DoorExit> end = door.WaitExit();
+  ASSERT_TRUE(end.has_value()) << "the door did not end: " << Printable(door.received());
+  EXPECT_TRUE(end->exited) << "killed by signal " << end->status;
+  EXPECT_NE(end->status, 0);
+  EXPECT_TRUE(door.ReadUntil("bramquiz: cannot take over the local terminal (TERM=no-such-term)")
+                  .has_value())
+      << Printable(door.received());
+}
+
 }  // namespace
 }  // namespace lintel::e2e
