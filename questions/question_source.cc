@@ -227,6 +227,12 @@ void AppendLine(std::string& out, std::string_view key, const std::string& field
 
 ParsedSource ParseQuestionSource(std::string_view text, std::string_view name) {
   SourceReader reader(name);
+  // The byte-order mark that some editors put before UTF-8 text (Notepad on Windows, for one)
+  // is no character of the first line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);

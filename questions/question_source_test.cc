@@ -42,6 +42,18 @@ TEST(QuestionSourceTest, ReadsEveryFileAndMark) {
   EXPECT_EQ(record.CorrectLetter, 'B');
 }
 
+// A source saved by an editor that starts UTF-8 text with a byte-order mark, and ends its
+// lines with CR LF, reads as the same source.
+TEST(QuestionSourceTest, ByteOrderMarkAndCrLfLineEndsAreNoText) {
+  std::string source = GoodSource();
+  std::string windows = "\xEF\xBB\xBF";
+  for (char c : source) windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  ParsedSource parsed = ParseQuestionSource(windows, "q.txt");
+  ASSERT_EQ(parsed.errors, std::vector<std::string>());
+  EXPECT_EQ(parsed.files[6][2].QuestionText, "Question 7.3?");
+  EXPECT_EQ(parsed.files[6][2].CorrectLetter, 'B');
+}
+
 TEST(QuestionSourceTest, TextsBecomeCodePage437AndKeepTheirInnerBlanks) {
   std::string source = GoodSource();
   std::string question = "  Caf\u00e9 \u2591\u2592 \\\\ \\x01" + std::string(62, 'x');  // 75
