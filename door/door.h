@@ -56,6 +56,8 @@ struct FrameworkState {
   int16_t PauseShown = 0;
   int16_t HelpShown = 0;
   int16_t ChatActive = 0;
+  // Minute of the day at which the running chat began.
+  int16_t ChatStartMinute = 0;
   std::string LastInput;
 
   // The configuration file's lines, read whole at start-up, and the next one the dispatch

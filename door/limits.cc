@@ -38,10 +38,6 @@ bool RefreshesLine(const Door& door) {
   return door.caller.LocalMode == 0 || door.caller.ConnectSpeed != "LOCAL";
 }
 
-// The caller's time is up. Not while the sysop chats: the chat costs the caller no time (its
-// minutes are given back when it ends), so it must not end the visit for lack of time either.
-bool TimeRunOut(const Door& door) { return door.caller.TimeLeft < 2 && door.st.ChatActive != 1; }
-
 // "Keyboard timeout after 4.0 minutes . . .": whole minutes with a sign blank, then the
 // remaining seconds as hundredths of a minute.
 std::string TimeoutMessage(int idle_limit) {
@@ -77,7 +73,7 @@ void CheckLimits(Door& door, int32_t& last_key_time) {
     ExitDoor(door, "Y");
   }
 
-  if (TimeRunOut(door)) {
+  if (door.caller.TimeLeft < 2) {
     NewLines(door, 1);
     Display(door, "Sorry, but your time has expired!",
             {.fg = kLightRed, .beep = 1, .centre = 1, .newline = 1});
@@ -91,7 +87,7 @@ void CheckLimits(Door& door, int32_t& last_key_time) {
 int32_t SecondsToNextLimit(Door& door, int32_t last_key_time) {
   // Far enough ahead that the half-minute refresh always comes first.
   constexpr int32_t kNothingAhead = 3600;
-  if (TimeRunOut(door)) return 1;
+  if (door.caller.TimeLeft < 2) return 1;
   const int32_t idle = last_key_time < 1 ? 0 : SecondsBetween(last_key_time, SecondsNow(door));
   const int32_t limit =
       door.id.IdleLimit < kMinimumIdleLimit ? kDefaultIdleLimit : door.id.IdleLimit;

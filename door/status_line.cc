@@ -122,6 +122,14 @@ void StatusLine(Door& door) {
   caller.MinutesUsed = static_cast<int16_t>(used);
 
   int left = caller.MinutesAllowed - caller.SysopTimeAdjust - st.DoorMinutes;
+  // The chat costs the caller no time, while it runs too: its minutes so far are not counted
+  // (they are given back for good when it ends), so the caller's time neither runs out in the
+  // middle of a chat nor goes back to the BBS shorter when the visit ends there.
+  if (st.ChatActive == 1) {
+    int chat = now.hour * 60 + now.minute - st.ChatStartMinute;
+    if (chat < 0) chat += kMinutesPerDay;
+    left += chat;
+  }
   caller.TimeLeft = static_cast<int16_t>(std::clamp(left, 0, 32767));
 
   if (caller.LocalDisplay == 0) return;

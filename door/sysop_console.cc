@@ -88,7 +88,7 @@ void SysopChat(Door& door) {
   ClearScreen(door, kBlack);
   Display(door, "Sysop CHAT active at " + TimeText(door.os.clock.Now()),
           {.fg = kBrightWhite, .newline = 1});
-  const int start_minute = MinuteOfDay(door);
+  st.ChatStartMinute = static_cast<int16_t>(MinuteOfDay(door));
   st.ChatActive = 1;
   st.CurRow = 3;
   st.CurCol = 1;
@@ -104,12 +104,13 @@ void SysopChat(Door& door) {
   Display(door, "Sysop CHAT ended at " + TimeText(door.os.clock.Now()),
           {.fg = kBrightWhite, .newline = 1});
   // The chat costs the caller no time; one that ran over midnight counts on from 1440.
-  int minutes = MinuteOfDay(door) - start_minute;
+  int minutes = MinuteOfDay(door) - st.ChatStartMinute;
   if (minutes < 0) minutes += kMinutesPerDay;
   caller.SysopTimeAdjust = static_cast<int16_t>(caller.SysopTimeAdjust - minutes);
+  // Over before the time is computed again: the minutes just given back count once.
+  st.ChatActive = 0;
   StatusLine(door);
 
-  st.ChatActive = 0;
   caller.LocalDisplay = display_before;
   if (caller.LocalDisplay == 0) {
     screen.SetTextAttr(kAttrNormal);

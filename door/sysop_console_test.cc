@@ -144,6 +144,17 @@ TEST_F(SysopConsoleTest, ChatLongerThanTheCallersTimeLeftDoesNotEndTheVisit) {
   EXPECT_NE(sent.find("Sysop CHAT ended at 10:11"), std::string::npos);
 }
 
+// The caller hangs up seven minutes into a chat: the visit ends there, and the caller's time
+// that goes back to the BBS is still the hour the caller had.
+TEST_F(SysopConsoleTest, VisitEndingInAChatKeepsTheCallersTime) {
+  keyboard.PressAt(1000, kF10);
+  for (int minute = 1; minute <= 6; ++minute) line.FeedAt(minute * kMinute, "here\r");
+  line.HangUpAt(7 * kMinute + 1000);
+  EXPECT_EQ(EndOf([&] { Answer(); }), std::optional<int>(kExitOk));
+  EXPECT_EQ(door.caller.TimeLeft, 60);
+  EXPECT_EQ(screen.RowText(25).substr(69, 5), "  60 ");
+}
+
 TEST_F(SysopConsoleTest, ChatLinesStartAtRowThreeAndEnterStartsTheNext) {
   keyboard.Press(kF10);
   line.FeedAt(1000, "one\r");
