@@ -50,6 +50,9 @@ std::string UserLastCallDate(std::span<const uint8_t> user);
 void DecodeUserRecord(CallerRecord& rec);
 // USERS.SYS record 1 from the start of `file`; fewer than 258 bytes is fault 62.
 void DecodeUsersSys(std::span<const uint8_t> file, CallerRecord& rec);
+// Whether the USERS.SYS record as read holds the caller's alias: a 285-byte record whose alias
+// marker is not "0".
+bool UsersSysHasAlias(const PcboardImages& images);
 
 // The records as the write-back writes them.
 UserFileRecord EncodeUserRecord(const CallerRecord& rec);

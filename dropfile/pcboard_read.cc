@@ -199,9 +199,12 @@ void DecodeUsersSys(std::span<const uint8_t> file, CallerRecord& rec) {
   rec.ElapsedTimeOn = Int16At(users, userssys::kElapsedTimeOn);
   rec.LastConference = Int16At(users, userssys::kLastConference);
   rec.MessagesLeft = Int32At(users, userssys::kMessagesLeft);
-  const bool has_alias = rec.Pcboard.users_length == kUsersSysAliasSize &&
-                         ByteAt(users, userssys::kAliasMarker) != '0';
-  rec.Alias = has_alias ? TrimmedAt(users, userssys::kAlias) : std::string();
+  rec.Alias = UsersSysHasAlias(rec.Pcboard) ? TrimmedAt(users, userssys::kAlias) : std::string();
+}
+
+bool UsersSysHasAlias(const PcboardImages& images) {
+  return images.users_length == kUsersSysAliasSize &&
+         ByteAt(images.users, userssys::kAliasMarker) != '0';
 }
 
 PcboardRead ReadPcboardSys(Files& files, const std::string& pcbdat, CallerRecord& rec) {

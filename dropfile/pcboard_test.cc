@@ -441,6 +441,9 @@ TEST_F(PcboardTest, UsersSysVersionChoosesTheRecord) {
   CallerRecord rec;
   ASSERT_EQ(ReadKind2(rec), PcboardRead::kRead);
   EXPECT_EQ(rec.Alias, "");
+  // The alias field that was not taken goes back as the host wrote it, not blanked.
+  WritePcboard(files_, kNow, rec);
+  EXPECT_EQ(Read("USERS.SYS").substr(258), users.substr(258));
 }
 
 TEST_F(PcboardTest, UsersSysRoundTrip) {

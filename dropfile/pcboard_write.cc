@@ -121,7 +121,8 @@ UsersSysRecord EncodeUsersSys(const CallerRecord& rec, const LocalTime& now) {
   // The door reads and leaves no messages.
   PutInt32(users, userssys::kMessagesRead, 0);
   PutInt32(users, userssys::kMessagesLeft, 0);
-  if (rec.Pcboard.users_length == kUsersSysAliasSize) SetText(users, userssys::kAlias, rec.Alias);
+  // An alias field that its marker says is unused was not read: it keeps the host's bytes.
+  if (UsersSysHasAlias(rec.Pcboard)) SetText(users, userssys::kAlias, rec.Alias);
   return users;
 }
 
