@@ -27,8 +27,11 @@ struct Pick {
 
 // Numbers uniform in [0, 1).
 using Uniform = std::function<double()>;
-// A uniform generator seeded with `seed` (the game seeds it with the time of day).
+// A uniform generator seeded with `seed` (the game seeds it with GameSeed).
 Uniform SeededUniform(uint32_t seed);
+// The seed of a game: the time of day (seconds since midnight) and the node it is played on,
+// so that callers who start in the same second on several nodes get questions of their own.
+uint32_t GameSeed(int32_t seconds_of_day, int node);
 
 struct GameState {
   int16_t QuestionsLeft = 0;

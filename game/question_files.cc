@@ -131,6 +131,12 @@ bool FetchBonus(Door& door, GameState& game, const Pick& pick) {
   return Fetch(door, game, pick, kBonusLogName);
 }
 
+uint32_t GameSeed(int32_t seconds_of_day, int node) {
+  // A day has fewer than 2^17 seconds: the node goes above them, and no two (second, node)
+  // pairs of nodes below 2^15 share a seed.
+  return static_cast<uint32_t>(seconds_of_day) ^ (static_cast<uint32_t>(node) << 17);
+}
+
 Uniform SeededUniform(uint32_t seed) {
   auto generator = std::make_shared<std::mt19937>(seed);
   // A 32-bit draw over 2^32: exact in a double, and never 1.

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "door/serial.h"
 #include "game/testing/game_fixture.h"
@@ -37,6 +38,25 @@ TEST(QuestionFilesTest, PickOfCoversEveryQuestionAndNoOther) {
     seen.insert(p.Index());
   }
   EXPECT_EQ(seen.size(), 340u);
+}
+
+// Callers who start in the same second on eight nodes of one BBS are not asked the same
+// questions; a game seeded again on the same node and second draws the same ones.
+TEST(QuestionFilesTest, GamesOfOneSecondOnSeveralNodesDrawTheirOwnQuestions) {
+  auto first_picks = [](int node) {
+    Uniform r = SeededUniform(GameSeed(36249, node));
+    std::vector<int> picks;
+    for (int i = 0; i < 3; ++i) {
+      double r1 = r();
+      picks.push_back(PickOf(r1, r()).Index());
+    }
+    return picks;
+  };
+  std::set<std::vector<int>> games;
+  for (int node = 1; node <= 8; ++node) games.insert(first_picks(node));
+  EXPECT_EQ(games.size(), 8u);
+  EXPECT_EQ(first_picks(3), first_picks(3));
+  EXPECT_NE(GameSeed(36250, 1), GameSeed(36249, 2));
 }
 
 TEST(QuestionFilesTest, ReadPicksTakesTwoNumbersAtATime) {

@@ -93,7 +93,7 @@ void Visit(Door& door, int argc, char** argv, const VisitOptions& options) {
   lintel::Pause(door);
   game.random = options.random
                     ? options.random
-                    : SeededUniform(static_cast<uint32_t>(lintel::SecondsNow(door)));
+                    : SeededUniform(GameSeed(lintel::SecondsNow(door), door.caller.NodeNumber));
   ShowScreen(door, "main.ans");
   PlayGame(door, game);
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,13 @@ TEST_P(ConcurrentGameTest, NodesPlayingAtOnceLoseNoRecord) {
     EXPECT_EQ(at % 92, 0u);
     EXPECT_EQ(players.find(record, at + 1), std::string::npos) << "a caller has two records";
   }
+
+  // The nodes started their games within a second or two, yet each drew questions of its own.
+  std::set<std::string> asked;
+  for (int node = 1; node <= kNodes; ++node) {
+    asked.insert(dir.Read("qask" + std::to_string(node) + ".dat").value_or(""));
+  }
+  EXPECT_EQ(asked.size(), static_cast<size_t>(kNodes)) << "nodes were asked the same questions";
 
   std::vector<std::string> top = SplitLines(dir.Read("BRAMWEL.BUL").value_or(""));
   ASSERT_EQ(top.size(), 11u);
