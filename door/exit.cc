@@ -7,6 +7,7 @@
 #include "door/exit.h"
 #include "door/screen_ops.h"
 #include "door/serial.h"
+#include "door/status_line.h"
 #include "dropfile/conversions.h"
 #include "dropfile/write_back.h"
 
@@ -83,6 +84,8 @@ void ExitDoor(Door& door, std::string_view action) {
   } else {
     if (UpperCase(action) == "Y") Goodbye(door);
     SerialFlush(door);  // the caller reads the goodbye while the drop file is written
+    // The time left as of now, not as of the last half-minute refresh, goes back to the BBS.
+    StatusLine(door);
     WriteBack(door);
   }
 

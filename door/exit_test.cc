@@ -6,6 +6,7 @@
 #include <string>
 
 #include "door/serial.h"
+#include "door/status_line.h"
 #include "door/testing/door_fixture.h"
 
 namespace lintel {
@@ -91,6 +92,21 @@ TEST_F(ExitDoorTest, DropFileIsWrittenBackAlsoWithoutGoodbye) {
   EXPECT_EQ(TakeSent(), "");
   EXPECT_TRUE(dir.Exists("DOOR.SYS"));
   EXPECT_EQ(dir.Read("DOOR.SYS").substr(0, 7), "COM1:\r\n");
+}
+
+// The BBS gets the time left at the end, not as of the last half-minute refresh: five minutes
+// after the last status line, five minutes less go back.
+TEST_F(ExitDoorTest, TheTimeLeftIsCountedAtTheEnd) {
+  door.caller.DropFileKind = kDropDoorSys;
+  door.caller.DropFilePath = "DOOR.SYS";
+  door.caller.MinutesAllowed = 60;
+  door.st.DoorStartMinute = static_cast<int16_t>(clock.Now().hour * 60 + clock.Now().minute);
+  StatusLine(door);
+  ASSERT_EQ(door.caller.TimeLeft, 60);
+  clock.AdvanceSeconds(300);
+  EXPECT_EQ(Exit("N"), kExitOk);
+  EXPECT_EQ(door.caller.TimeLeft, 55);
+  EXPECT_NE(dir.Read("DOOR.SYS").find("\r\n55\r\n"), std::string::npos);
 }
 
 TEST_F(ExitDoorTest, NoDropFileReadShowsErrorWritingSystemFile) {
