@@ -140,8 +140,15 @@ ShellEnd PosixShell::Watch(int pid) {
   Closer pidfd{OpenPidFd(pid)};
   for (;;) {
     int status = 0;
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid || (done < 0 && errno == ECHILD)) return ShellEnd::kLeft;
+    pid_t done = waitpid(pid, &status, WNOHANG | WUNTRACED);
+    if (done == pid && WIFSTOPPED(status)) {
+      // Stopped (^Z on a program that does not catch it, a shell's "suspend"): nothing would
+      // ever continue it, and the sysop's terminal would stay with a stopped group for good.
+      // It goes on; at most once a look, so one that keeps stopping itself costs no spin.
+      kill(-pid, SIGCONT);
+    } else if (done == pid || (done < 0 && errno == ECHILD)) {
+      return ShellEnd::kLeft;
+    }
     if (HangUpSignalled() || line_.CarrierLost()) {
       EndGroup(pid, pidfd.fd);
       return ShellEnd::kCut;

@@ -2,7 +2,8 @@
 // sysop's terminal.
 //
 // The interpreter runs in a process group of its own, which holds the terminal's foreground
-// while it runs, so that the sysop's ^C and ^Z reach it and not the door. Its standard input,
+// while it runs, so that the sysop's ^C and ^Z reach it and not the door (an interpreter that
+// stops is continued within a second: nothing else would). Its standard input,
 // output and error are the sysop's terminal; every other descriptor of the door is closed on
 // exec, so nothing of the caller's line reaches it. The door waits for it without spinning and
 // watches the caller's line and the end signals meanwhile: on a hang-up or SIGHUP/SIGTERM the

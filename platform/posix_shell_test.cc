@@ -8,10 +8,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/curses_terminal.h"
 #include "platform/fault.h"
@@ -93,6 +98,35 @@ TEST_F(PosixShellTest, HangUpEndsTheShell) {
   Type("exec sleep 1000\n");
   line_.HangUp();
   EXPECT_EQ(shell_->Run(), ShellEnd::kCut);
+}
+
+// An interpreter that stops itself (as a program run with exec stops at the sysop's ^Z) is
+// continued, and the sysop gets the shell back instead of a terminal that takes no key.
+TEST_F(PosixShellTest, StoppedShellIsContinued) {
+  setenv("SHELL", "/bin/sh", 1);
+  const std::string pid_file = dir_.File("pid");
+  const std::string out = dir_.File("resumed");
+  Type("echo $$ > " + pid_file + "; kill -STOP $$; echo yes > " + out + "; exit\n");
+  // Should the shell stay stopped, the watchdog ends it (by the number it wrote), so that the
+  // test fails instead of hanging.
+  std::mutex mutex;
+  std::condition_variable returned;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (returned.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) return;
+    const int pid = std::atoi(dir_.Read("pid").c_str());
+    if (pid > 1) kill(pid, SIGKILL);
+  });
+  const ShellEnd end = shell_->Run();
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+  }
+  returned.notify_one();
+  watchdog.join();
+  EXPECT_EQ(end, ShellEnd::kLeft);
+  EXPECT_EQ(dir_.Read("resumed"), "yes\n");
 }
 
 TEST_F(PosixShellTest, ShellThatCannotStartIsFileNotFound) {
