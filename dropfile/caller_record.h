@@ -153,6 +153,9 @@ struct CallerRecord {
 
   // The BBS's lines after the last line of a text format, written back after it unchanged.
   std::vector<std::string> ExtraLines;
+  // How many of the format's own lines the text drop file had: a line that the format writes
+  // only when it is not empty still goes back when the BBS wrote it, empty or not.
+  size_t DropLinesRead = 0;
 
   // The line end the drop file was read with ("\r\n", "\n" or "\r"); the write-back uses it.
   std::string DropLineEnd = "\r\n";

@@ -284,6 +284,21 @@ TEST(FormatDoorSysTest, ThirtyTwoLinesWithoutDirectoryLines) {
   EXPECT_EQ(FormatDoorSys(rec), Join(expected));
 }
 
+// A BBS that wrote all 52 lines, with empty directory lines, gets all 52 back: the lines after
+// them (the alias on line 36 here) are not lost.
+TEST(FormatDoorSysTest, AFileOfFiftyTwoLinesWithEmptyDirectoryLinesComesBackWhole) {
+  Lines lines = kFull52;
+  lines[32] = "";
+  lines[33] = "";
+  lines[35] = "THE ALIAS";
+  Lines out = SplitLines(FormatDoorSys(Parse(Join(lines))));
+  ASSERT_EQ(out.size(), 52u);
+  EXPECT_EQ(out[32], "");
+  EXPECT_EQ(out[35], "THE ALIAS");
+  // A file that ended after line 32 still comes back with 32.
+  EXPECT_EQ(SplitLines(FormatDoorSys(Parse(Join(FirstLines(32))))).size(), 32u);
+}
+
 TEST(FormatDoorSysTest, DirectoryLinesChooseThirtyThreeOrFiftyTwoLines) {
   CallerRecord rec = HandBuiltRecord();
   rec.DoorSys.MainDirLine = "C:\\MAIN";

@@ -53,10 +53,10 @@ std::string FormatDoorSys(const CallerRecord& rec) {
   w.Number(rec.DailyK);
   w.Number(rec.DailyKLimit);
   w.Text(rec.BirthDate);
-  if (!w.WritesOptional(kept.MainDirLine)) return w.Take();
+  if (!w.WritesOptional(kept.MainDirLine, 33)) return w.Take();
 
   w.Text(kept.MainDirLine);
-  if (!w.WritesOptional(kept.GenDirLine)) return w.Take();
+  if (!w.WritesOptional(kept.GenDirLine, 34)) return w.Take();
 
   w.Text(kept.GenDirLine);
   w.Text(kept.SysopLine);

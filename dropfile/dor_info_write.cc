@@ -22,7 +22,7 @@ std::string FormatDorInfo(const CallerRecord& rec) {
   w.Text(rec.GraphicsText);
   w.Signed(rec.SecurityLevel);
   w.Signed(rec.TimeLeft);
-  if (w.WritesOptional(kept.LastLine)) w.Text(kept.LastLine);
+  if (w.WritesOptional(kept.LastLine, 13)) w.Text(kept.LastLine);
   return w.Take();
 }
 

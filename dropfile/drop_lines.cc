@@ -29,6 +29,7 @@ int32_t DropLines::Num32(size_t number) const { return NumberOf32((*this)[number
 
 void DropLines::KeepLayout(CallerRecord& rec) {
   rec.DropLineEnd = line_end_;
+  rec.DropLinesRead = lines_.size();
   rec.ExtraLines = std::move(extra_);
   extra_.clear();
 }
@@ -60,8 +61,8 @@ void LineWriter::Text(std::string_view text) {
 void LineWriter::Number(int64_t value) { Text(NumberText(value)); }
 void LineWriter::Signed(int64_t value) { Text(SignedText(value)); }
 
-bool LineWriter::WritesOptional(const std::string& text) const {
-  return !text.empty() || !rec_.ExtraLines.empty();
+bool LineWriter::WritesOptional(const std::string& text, size_t number) const {
+  return !text.empty() || !rec_.ExtraLines.empty() || rec_.DropLinesRead >= number;
 }
 
 std::string LineWriter::Take() {

@@ -65,9 +65,10 @@ class LineWriter {
   void Number(int64_t value);
   void Signed(int64_t value);  // a leading blank for 0 or more
   void YesNo(bool yes) { Text(yes ? "Y" : "N"); }
-  // Whether a line that the format writes only when it is not empty goes out: with lines of
-  // the BBS after the format's own it always does, so that those keep their numbers.
-  bool WritesOptional(const std::string& text) const;
+  // Whether line `number`, which the format writes only when it is not empty, goes out: it
+  // also does when the file read had that line (the BBS gets back the lines it wrote) or lines
+  // after the format's own (so that those keep their numbers).
+  bool WritesOptional(const std::string& text, size_t number) const;
   // The lines written, followed by the BBS's lines after the format's own.
   std::string Take();
 

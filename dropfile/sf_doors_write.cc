@@ -41,7 +41,7 @@ std::string FormatSfDoors(const CallerRecord& rec) {
   w.Number(rec.DownloadK);
   w.Text(rec.HomePhone);
   w.Text(rec.City);
-  if (w.WritesOptional(kept.Line33)) w.Text(kept.Line33);
+  if (w.WritesOptional(kept.Line33, 33)) w.Text(kept.Line33);
   return w.Take();
 }
 
