@@ -29,11 +29,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/disk_door.h"
 #include "door/door.h"
 #include "game/player_file.h"
 #include "platform/files.h"
-#include "platform/screen.h"
-#include "platform/testing/fakes.h"
 
 namespace {
 
@@ -85,17 +84,8 @@ std::vector<double> TimePlayerChecks(const std::string& base, bool network, int 
   const std::string file = dir.path + "/player.dat";
   WriteFile(file, records);
 
-  lintel::PosixClock clock;
-  lintel::FakeClock fake_clock;
-  lintel::FakeLine line{fake_clock};
-  lintel::FakeKeyboard keyboard{fake_clock};
-  lintel::FakeSystem system;
-  lintel::FakeWaiter waiter{fake_clock, line, keyboard};
-  lintel::PosixFiles files{dir.path};
-  lintel::Screen screen;
-  lintel::NullPresenter presenter;
-  lintel::Platform platform{clock, files, system, line, keyboard, screen, presenter, waiter};
-  lintel::Door door{platform};
+  DiskDoor disk(dir.path);
+  lintel::Door& door = disk.door;
   door.caller.UserName = "A CALLER NOT YET IN THE FILE";
   door.caller.NetworkFlag = network ? 1 : 0;
 

@@ -21,11 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "door/door.h"
+#include "bench/disk_door.h"
 #include "game/top_ten.h"
 #include "platform/files.h"
-#include "platform/screen.h"
-#include "platform/testing/fakes.h"
 
 namespace {
 
@@ -49,17 +47,8 @@ std::vector<double> TimeUpdates(const std::string& base, int updates) {
   }
   const std::string dir = templ;
 
-  lintel::PosixClock clock;
-  lintel::FakeClock fake_clock;
-  lintel::FakeLine line{fake_clock};
-  lintel::FakeKeyboard keyboard{fake_clock};
-  lintel::FakeSystem system;
-  lintel::FakeWaiter waiter{fake_clock, line, keyboard};
-  lintel::PosixFiles files{dir};
-  lintel::Screen screen;
-  lintel::NullPresenter presenter;
-  lintel::Platform platform{clock, files, system, line, keyboard, screen, presenter, waiter};
-  lintel::Door door{platform};
+  DiskDoor disk(dir);
+  lintel::Door& door = disk.door;
   door.id.ProgramName = "BRAMQUIZ";
   door.id.BulletinBase = "BRAMWEL";
 

@@ -9,6 +9,7 @@
 #include "door/serial.h"
 #include "door/status_line.h"
 #include "door/testing/door_fixture.h"
+#include "platform/testing/caller_text.h"
 
 namespace lintel {
 namespace {
@@ -17,19 +18,6 @@ const std::string kF5 = ExtendedKey(kScanF5);
 const std::string kF9 = ExtendedKey(kScanF9);
 const std::string kF10 = ExtendedKey(kScanF10);
 constexpr int64_t kMinute = 60 * 1000;
-
-// What the caller reads: the bytes without their control sequences.
-std::string Plain(const std::string& bytes) {
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\x1b') {
-      out.push_back(bytes[i]);
-      continue;
-    }
-    while (i < bytes.size() && !(bytes[i] >= '@' && bytes[i] <= '~' && bytes[i] != '[')) ++i;
-  }
-  return out;
-}
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -115,8 +103,8 @@ TEST_F(SysopConsoleTest, SevenMinuteChatCostsTheCallerNoTime) {
   EXPECT_EQ(door.st.ChatActive, 0);
   std::string sent = TakeSent();
   EXPECT_EQ(Count(sent, "Sysop CHAT active at 10:04"), 1u) << Visible(sent);
-  EXPECT_NE(Plain(sent).find("hi sysop\r\nyo\r\nstill here\r\nok"), std::string::npos)
-      << Visible(Plain(sent));
+  EXPECT_NE(CallerText(sent).find("hi sysop\r\nyo\r\nstill here\r\nok"), std::string::npos)
+      << Visible(CallerText(sent));
   EXPECT_NE(sent.find("Sysop CHAT ended at 10:11"), std::string::npos);
   EXPECT_NE(sent.find("to Continue"), std::string::npos);
   // The screen as it was, with the answer "ab" in place and "c" after it.
@@ -140,7 +128,7 @@ TEST_F(SysopConsoleTest, ChatLongerThanTheCallersTimeLeftDoesNotEndTheVisit) {
   EXPECT_EQ(answer, "c");
   EXPECT_EQ(door.caller.TimeLeft, 3);
   const std::string sent = TakeSent();
-  EXPECT_EQ(sent.find("time has expired"), std::string::npos) << Visible(Plain(sent));
+  EXPECT_EQ(sent.find("time has expired"), std::string::npos) << Visible(CallerText(sent));
   EXPECT_NE(sent.find("Sysop CHAT ended at 10:11"), std::string::npos);
 }
 

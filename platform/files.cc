@@ -108,9 +108,7 @@ std::string TemporaryName(const std::string& target) {
 // Marks a temporary file as held by a running Replace: RemoveStaleTemporaries of another node
 // leaves a locked one alone, and the lock goes with the process that holds it.
 void Hold(int fd) {
-  struct flock fl = {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
+  struct flock fl = ByteRange(F_WRLCK);
   fcntl(fd, F_SETLK, &fl);
 }
 
@@ -299,9 +297,7 @@ void PosixFiles::RemoveStaleTemporaries(const std::string& path) {
     if (st.st_uid != geteuid() && !(has_file && st.st_uid == file.st_uid)) continue;
     Descriptor held(open(temp.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (held.get() < 0) continue;
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
+    struct flock fl = ByteRange(F_WRLCK);
     // A Replace still running holds its temporary; one that was killed holds nothing.
     if (fcntl(held.get(), F_SETLK, &fl) == 0) unlink(temp.c_str());
   }

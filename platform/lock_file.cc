@@ -25,9 +25,7 @@ class PosixLockFile : public LockFile {
   PosixLockFile& operator=(const PosixLockFile&) = delete;
 
   bool TryLock() override {
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;  // the whole file, whatever its length
+    struct flock fl = ByteRange(F_WRLCK);  // the whole file, whatever its length
     for (;;) {
       if (fcntl(fd_, F_OFD_SETLK, &fl) == 0) return true;
       if (errno == EAGAIN || errno == EACCES) return false;
@@ -36,9 +34,7 @@ class PosixLockFile : public LockFile {
   }
 
   void Unlock() override {
-    struct flock fl = {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
+    struct flock fl = ByteRange(F_UNLCK);
     if (fcntl(fd_, F_OFD_SETLK, &fl) != 0) ThrowFileError(errno, "unlock", path_);
   }
 

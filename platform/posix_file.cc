@@ -79,6 +79,15 @@ int ResolveForWriting(const std::string& path, std::string& target, struct stat&
 
 }  // namespace
 
+struct flock ByteRange(short type, int64_t offset, int64_t len) {
+  struct flock fl = {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(offset);
+  fl.l_len = static_cast<off_t>(len);
+  return fl;
+}
+
 int OpenRegularForReading(const std::string& located) {
   struct stat named;
   if (stat(located.c_str(), &named) != 0) ThrowFileError(errno, "open", located);
@@ -243,11 +252,7 @@ void PosixRecordFile::WriteAt(int64_t offset, const char* buf, size_t n) {
 }
 
 void PosixRecordFile::Lock(int64_t offset, int64_t len) {
-  struct flock fl = {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = static_cast<off_t>(offset);
-  fl.l_len = static_cast<off_t>(len);
+  struct flock fl = ByteRange(F_WRLCK, offset, len);
   // Another node's lock is short-lived, so the wait goes on through other signals; a hang-up or
   // an end signal gives it up (EndSignalled): a node that holds its lock for good must not keep
   // this one from ending.
@@ -257,11 +262,7 @@ void PosixRecordFile::Lock(int64_t offset, int64_t len) {
 }
 
 bool PosixRecordFile::TryLock(int64_t offset, int64_t len) {
-  struct flock fl = {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = static_cast<off_t>(offset);
-  fl.l_len = static_cast<off_t>(len);
+  struct flock fl = ByteRange(F_WRLCK, offset, len);
   while (fcntl(fd_, F_SETLK, &fl) != 0) {
     if (errno == EACCES || errno == EAGAIN) return false;  // another process holds it
     if (errno != EINTR) ThrowFileError(errno, "lock", path_);
@@ -270,11 +271,7 @@ bool PosixRecordFile::TryLock(int64_t offset, int64_t len) {
 }
 
 void PosixRecordFile::Unlock(int64_t offset, int64_t len) {
-  struct flock fl = {};
-  fl.l_type = F_UNLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = static_cast<off_t>(offset);
-  fl.l_len = static_cast<off_t>(len);
+  struct flock fl = ByteRange(F_UNLCK, offset, len);
   if (fcntl(fd_, F_SETLK, &fl) != 0) ThrowFileError(errno, "unlock", path_);
 }
 

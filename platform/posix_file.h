@@ -4,6 +4,8 @@
 #ifndef PLATFORM_POSIX_FILE_H_
 #define PLATFORM_POSIX_FILE_H_
 
+#include <fcntl.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,6 +52,10 @@ int WriteFully(int fd, const char* data, size_t n);
 // Reads until `n` bytes or the end of the file, retrying EINTR until an end signal arrives.
 // Returns the count, or -1 with errno set (EINTR when the end signal cut the read short).
 int64_t ReadFully(int fd, char* buf, size_t n);
+
+// A record lock of `type` (F_WRLCK, F_UNLCK) on the bytes [offset, offset + len) of a file;
+// a length of 0 reaches to the file's end, whatever it grows to.
+struct flock ByteRange(short type, int64_t offset = 0, int64_t len = 0);
 
 // The directory part of a located path ("." when there is none).
 std::string DirectoryOf(const std::string& path);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "platform/testing/caller_text.h"
 #include "tests/e2e/door_dir.h"
 #include "tests/e2e/door_process.h"
 #include "tests/e2e/tmux_pane.h"
@@ -36,19 +37,6 @@ std::string Dump(const Rows& rows) {
 
 bool Shows(const Rows& rows, const std::string& text) {
   return Dump(rows).find(text) != std::string::npos;
-}
-
-// What a caller reads: the bytes without their control sequences.
-std::string Plain(const std::string& bytes) {
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\x1b') {
-      out.push_back(bytes[i]);
-      continue;
-    }
-    while (i < bytes.size() && !(bytes[i] >= '@' && bytes[i] <= '~' && bytes[i] != '[')) ++i;
-  }
-  return out;
 }
 
 // The caller's end of a pseudo-terminal pair; the door opens the other end by its name.
@@ -100,7 +88,7 @@ class CallerPty {
   bool ReadUntilShown(const std::string& text, size_t from, milliseconds within = seconds(10)) {
     bool shown = false;
     ReadWhile([&] {
-      shown = Plain(received_.substr(from)).find(text) != std::string::npos;
+      shown = CallerText(received_.substr(from)).find(text) != std::string::npos;
       return !shown;
     }, within);
     return shown;
@@ -259,7 +247,7 @@ TEST_F(SysopConsoleVisitTest, SysopKeysActAndTheCallersSequencesDoNot) {
   std::optional<size_t> ended = caller_->ReadUntil("Sysop CHAT ended at ", mark);
   ASSERT_TRUE(ended.has_value()) << Printable(caller_->received().substr(mark));
   ASSERT_TRUE(caller_->ReadUntil("> to Continue ", *ended).has_value());
-  EXPECT_NE(Plain(caller_->received().substr(mark)).find("hello sysop\r\nhi caller"),
+  EXPECT_NE(CallerText(caller_->received().substr(mark)).find("hello sysop\r\nhi caller"),
             std::string::npos)
       << Printable(caller_->received().substr(mark));
   mark = caller_->received().size();
