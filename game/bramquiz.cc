@@ -5,14 +5,33 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "door/door.h"
 #include "dropfile/conversions.h"
 #include "game/visit.h"
 #include "platform/linux_platform.h"
+#include "platform/program_info.h"
 #include "platform/signals.h"
 
 namespace {
+
+constexpr std::string_view kUsage =
+    "usage: bramquiz CONFIG [/FD | /FD:n] [/TELNET] [/UTF8] [/IRQ | %IRQ%]\n"
+    "       bramquiz CONFIG LOCAL\n"
+    "The trivia door, started by the BBS for one caller, in the door directory. CONFIG is the\n"
+    "door's configuration (bramwell.cfg), whose first line names the drop file the BBS wrote.\n"
+    "\n"
+    "  LOCAL    a local visit on this terminal, for the sysop; no drop file is read\n"
+    "  /FD      the caller's line is standard input and output (most Linux BBSes)\n"
+    "  /FD:n    the caller's line is descriptor n, a socket the BBS handed over\n"
+    "  /TELNET  the line carries the telnet protocol (a raw telnet socket)\n"
+    "  /UTF8    the caller's terminal speaks UTF-8 instead of code page 437\n"
+    "  --help     show this help and exit (as the only argument)\n"
+    "  --version  show the version and exit (as the only argument)\n"
+    "\n"
+    "Without /FD or /FD:n the door drives the serial device of the drop file's port\n"
+    "(LINTEL_COMn, else /dev/ttyS(n-1)). See bramquiz(6) and BRAMWELL.DOC.\n";
 
 // True when standard error is the same file as the caller's line (standard input or output).
 bool StderrIsCallerLine() {
@@ -26,6 +45,9 @@ bool StderrIsCallerLine() {
 
 int main(int argc, char** argv) {
   using namespace lintel;
+  // Only as the sole argument: every other command line means what it always meant.
+  int status = 0;
+  if (argc == 2 && AnswerInfoOption(argv[1], "bramquiz", kUsage, status)) return status;
   // First of all: a SIGTERM or SIGHUP from now on ends the visit in order, never by the
   // default action.
   InstallSignalHandlers();

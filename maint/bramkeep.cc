@@ -1,16 +1,29 @@
-// BRAMKEEP: the daily reset of the door's player file, run from the sysop's daily event (cron)
-// in the door directory. No arguments; prints nothing when all goes well and ends with status
-// 0; a reset that cannot be done is told on standard error with status 1.
+// BRAMKEEP: the daily reset of the door's player file, run from the sysop's daily event (cron
+// or a systemd timer): "bramkeep" resets the current directory, "bramkeep DIR" the door
+// directory DIR. Prints nothing when all goes well and ends with status 0; a reset that cannot
+// be done is told on standard error with status 1; a command line it does not take is told with
+// the usage on standard error and status 2, and nothing is deleted.
 #include <time.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <string_view>
 
 #include "maint/player_reset.h"
 #include "platform/clock.h"
+#include "platform/program_info.h"
 
 namespace {
+
+constexpr std::string_view kUsage =
+    "usage: bramkeep [DIR]\n"
+    "Deletes the player file of the door directory DIR (the current directory when none is\n"
+    "given), so that every caller may play again, also one who played earlier today.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
 
 void Sleep(int64_t ms) {
   struct timespec left = {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
@@ -20,10 +33,13 @@ void Sleep(int64_t ms) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  lintel::DirectoryArgument arg = lintel::ReadDirectoryArgument(argc, argv, "bramkeep", kUsage);
+  if (arg.end) return arg.status;
+  const std::string& dir = arg.dir;
   try {
     lintel::PosixClock clock;
-    lintel::ResetPlayerFile("", clock, Sleep);
+    lintel::ResetPlayerFile(dir, clock, Sleep);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bramkeep: %s\n", e.what());

@@ -7,6 +7,8 @@
 // Exit status 0 when all went well; 1 when the source has bad lines (nothing is written then),
 // the question files have problems (the dump is printed all the same) or a file fault occurs;
 // 2 for a wrong command line.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/program_info.h"
 #include "questions/question_files.h"
 #include "questions/question_source.h"
 
@@ -22,7 +25,12 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: bramques build SOURCE DIR   write quesnu1 to quesnu34 into DIR\n"
-    "       bramques dump DIR           print the question files of DIR as source\n";
+    "       bramques dump DIR           print the question files of DIR as source\n"
+    "Builds the door's question files from a question source, or writes them back as source\n"
+    "for review and editing. DIR is an existing door directory.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
 
 constexpr std::string_view kDumpHeading =
     "# Bramwell Trivia questions, in the form that \"bramques build\" reads.\n"
@@ -35,7 +43,17 @@ constexpr std::string_view kDumpHeading =
 
 void Print(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
 
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 int Build(const std::string& source_path, const std::string& dir) {
+  // A mistyped DIR would otherwise become a new tree that no door reads.
+  if (!IsDirectory(dir)) {
+    std::fprintf(stderr, "bramques: %s: not a directory\n", dir.c_str());
+    return 1;
+  }
   std::ifstream in(source_path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "bramques: cannot open %s\n", source_path.c_str());
@@ -79,6 +97,8 @@ int Dump(const std::string& dir) {
 
 int Run(int argc, char** argv) {
   std::string_view command = argc > 1 ? argv[1] : "";
+  int status = 0;
+  if (argc == 2 && AnswerInfoOption(command, "bramques", kUsage, status)) return status;
   if (command == "build" && argc == 4) return Build(argv[2], argv[3]);
   if (command == "dump" && argc == 3) return Dump(argv[2]);
   Print(stderr, kUsage);

@@ -57,6 +57,7 @@ class BramquesTest : public ::testing::Test {
     char pattern[] = "/tmp/bramques_test.XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
+    fs::create_directory(dir_ / "door");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -81,6 +82,8 @@ class BramquesTest : public ::testing::Test {
 
   // Builds `source`, dumps the files, builds the dump: every byte of the 34 files must stay.
   void ExpectRoundTrip(const std::string& source_path) {
+    fs::create_directory(dir_ / "one");
+    fs::create_directory(dir_ / "two");
     Result built = Run("build " + source_path + " " + Path("one"));
     ASSERT_EQ(built.status, 0) << built.err;
     EXPECT_EQ(built.err, "");
@@ -192,6 +195,13 @@ TEST_F(BramquesTest, AWrongCommandLineShowsTheUsage) {
   Result missing = Run("build " + Path("none.txt") + " " + Path("door"));
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "bramques: cannot open " + Path("none.txt") + "\n");
+
+  // A mistyped door directory is not made anew.
+  WriteFile(dir_ / "good.txt", GoodSource());
+  Result typo = Run("build " + Path("good.txt") + " " + Path("dor"));
+  EXPECT_EQ(typo.status, 1);
+  EXPECT_EQ(typo.err, "bramques: " + Path("dor") + ": not a directory\n");
+  EXPECT_FALSE(fs::exists(dir_ / "dor"));
 }
 
 }  // namespace

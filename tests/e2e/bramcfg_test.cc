@@ -135,5 +135,36 @@ TEST_F(BramcfgTest, AFileThatCannotBeWrittenIsToldWithAFailureStatus) {
   EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"bramwell.cfg", "open.ans"}));
 }
 
+// "bramcfg DIR" from elsewhere: DIR first gets the screens, question files and guide it lacks
+// from the door template beside the program (here the build's door directory); what DIR has,
+// in any letter case, stays as it is; the form then writes DIR's configuration.
+TEST_F(BramcfgTest, ADirectoryGetsWhatItLacksFromTheTemplateAndItsConfiguration) {
+  const std::string own_open = *dir_.Read("open.ans");
+  dir_.WriteFile("MAIN.ANS", "the sysop's own main screen", 0644);
+  DoorProcess cfg = DoorProcess::StartProgramOnTerminal(BRAMCFG_PATH, "/", {dir_.path()},
+                                                        seconds(10));
+  ASSERT_TRUE(cfg.ReadUntilInOrder({"CONFIGURATION", "Drop", "File:"}))
+      << Printable(cfg.received());
+  cfg.Send("door.sys\rBramwell BBS\rAnn\rLee\r15\r");
+  EXPECT_EQ(Finish(cfg), 0);
+  EXPECT_EQ(dir_.Read("bramwell.cfg"), "door.sys\r\nBramwell BBS\r\nAnn\r\nLee\r\n15\r\n");
+  EXPECT_EQ(dir_.Read("open.ans"), own_open);
+  EXPECT_EQ(dir_.Read("MAIN.ANS"), "the sysop's own main screen");
+  EXPECT_FALSE(dir_.Read("main.ans").has_value());
+  for (const char* name : {"regins.ans", "quesnu1", "quesnu34", "BRAMWELL.DOC"}) {
+    EXPECT_TRUE(dir_.Read(name).has_value()) << name;
+  }
+  // Nothing that a visit leaves in a door directory comes along.
+  for (const std::string& name : dir_.Entries()) {
+    EXPECT_TRUE(name == "bramwell.cfg" || name == "MAIN.ANS" || name.ends_with(".ans") ||
+                name.starts_with("quesnu") || name == "BRAMWELL.DOC")
+        << name;
+  }
+  EXPECT_NE(cfg.received().find("bramcfg: 36 files copied into " + dir_.path() +
+                                " from the door template\r\n"),
+            std::string::npos)
+      << Printable(cfg.received());
+}
+
 }  // namespace
 }  // namespace lintel::e2e
