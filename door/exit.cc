@@ -9,6 +9,7 @@
 #include "door/serial.h"
 #include "door/status_line.h"
 #include "dropfile/conversions.h"
+#include "dropfile/dispatch.h"
 #include "dropfile/write_back.h"
 
 namespace lintel {
@@ -49,11 +50,12 @@ void Goodbye(Door& door) {
 
 // The BBS learns what happened in the visit from its drop file, rewritten in its format.
 void WriteBack(Door& door) {
-  const int16_t kind = door.caller.DropFileKind;
-  if (HasDropFileWriter(kind)) {
+  const DropFormat format = DropFormatOfKind(door.caller.DropFileKind);
+  if (format.write != nullptr) {
     // A fault goes on to the error trap.
     WriteDropFile(door.os.files, door.os.clock.Now(), door.caller);
-  } else if (kind != kDropGtUser) {
+  } else if (format.kind == kDropNone) {
+    // No drop file was read. (GTUSER.BBS is never written back, by design.)
     uint8_t attribute;
     MakeAttr(31, kRed, attribute);
     ErrorBanner(door, attribute);

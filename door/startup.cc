@@ -2,6 +2,9 @@
 // lines and the caller's line, in that order.
 #include "door/startup.h"
 
+#include <optional>
+#include <string>
+
 #include "door/caller_line.h"
 #include "door/display.h"
 #include "door/dosutil.h"
@@ -11,10 +14,7 @@
 #include "door/status_line.h"
 #include "dropfile/conversions.h"
 #include "dropfile/dispatch.h"
-#include "dropfile/door_sys.h"
 #include "dropfile/local_caller.h"
-#include "dropfile/pcboard.h"
-#include "dropfile/text_drop_files.h"
 #include "platform/fault.h"
 #include "platform/text_file.h"
 
@@ -124,19 +124,18 @@ void ExpandPlaceHolders(Door& door, std::string& path) {
 }
 
 // The next configuration line, if the file is not at its end.
-bool NextConfigLine(Door& door, std::string& line) {
-  if (door.st.ConfigNextLine >= door.st.ConfigLines.size()) return false;
-  line = door.st.ConfigLines[door.st.ConfigNextLine++];
-  return true;
+std::optional<std::string> NextConfigLine(Door& door) {
+  if (door.st.ConfigNextLine >= door.st.ConfigLines.size()) return std::nullopt;
+  return door.st.ConfigLines[door.st.ConfigNextLine++];
 }
 
-// A PCBoard reader that found nothing to go on ends the door at once, writing nothing back:
-// silently when the caller has already gone (no connect speed), else with a word to the sysop.
-void EndUnlessRead(Door& door, PcboardRead read) {
-  if (read == PcboardRead::kRead) return;
-  if (read == PcboardRead::kShortPcboardSys) {
+// A reader that found nothing to go on ends the door at once, writing nothing back: silently
+// (a PCBoard caller who has already gone), or after its word to the sysop.
+void EndUnlessRead(Door& door, const DropRead& read) {
+  if (read.read) return;
+  if (!read.sysop_message.empty()) {
     door.os.screen.Bell();
-    LocalMessage(door, "Error reading PCBOARD.SYS");
+    LocalMessage(door, std::string(read.sysop_message));
     DelayOrKey(door, 4);
   }
   EndAtOnce(door);
@@ -169,54 +168,17 @@ void CheckDropFile(Door& door, const std::string& path, int fault_code) {
 void ReadDropFile(Door& door) {
   CallerRecord& rec = door.caller;
   // The path was upper-cased before the place-holders went in; the test is case-blind.
-  DropFormat format = ChooseDropFormat(UpperCase(rec.DropFilePath));
-  LocalTime now = door.os.clock.Now();
-  const std::string pcbdat = door.os.system.GetEnv("PCBDAT");
-  switch (format.kind) {
-    case kDropPcboardSys:
-      CheckDropFile(door, rec.DropFilePath, format.fault_code);
-      return EndUnlessRead(door, ReadPcboardSys(door.os.files, pcbdat, rec));
-    case kDropUsersSys:
-      return EndUnlessRead(door, ReadUsersSys(door.os.files, pcbdat, rec));
-    case kDropDoorSys:
-      CheckDropFile(door, rec.DropFilePath, format.fault_code);
-      return ReadDoorSys(door.os.files, now, rec);
-    case kDropCallInfo:
-      CheckDropFile(door, rec.DropFilePath, format.fault_code);
-      return ReadCallInfo(door.os.files, rec);
-    case kDropDorInfo:
-      CheckDropFile(door, rec.DropFilePath, format.fault_code);
-      return ReadDorInfo(door.os.files, now, rec);
-    case kDropSfDoors:
-      CheckDropFile(door, rec.DropFilePath, format.fault_code);
-      return ReadSfDoors(door.os.files, now, rec);
-    case kDropUserInfo: {
-      std::string own = rec.DropFilePath;
-      rec.DropFilePath = own.substr(0, own.size() - 12) + "DOOR.SYS";
-      CheckDropFile(door, rec.DropFilePath, format.fault_code);
-      ReadDoorSys(door.os.files, now, rec);
-      rec.DropFilePath = own;
-      CheckDropFile(door, rec.DropFilePath, kUserInfoFaultCode);
-      return ReadUserInfo(door.os.files, rec);
-    }
-    case kDropGtUser: {
-      std::string line;
-      if (NextConfigLine(door, line)) {
-        rec.ComPortText = line;
-        rec.ComPort = NumberOf16(line);
-      }
-      if (NextConfigLine(door, line)) rec.NodeNumber = NumberOf16(line);
-      if (rec.ComPort < 1) rec.ComPort = 1;
-      if (rec.NodeNumber < 1) rec.NodeNumber = 1;
-      CheckDropFile(door, rec.DropFilePath, format.fault_code);
-      return ReadGtUser(door.os.files, now, rec);
-    }
-    case kDropTriBbs:
-      CheckDropFile(door, rec.DropFilePath, format.fault_code);
-      return ReadTriBbs(door.os.files, now, rec);
-    default:
-      ConfigurationError(door);
-  }
+  const DropFormat format = ChooseDropFormat(UpperCase(rec.DropFilePath));
+  const DropReadContext context{
+      .files = door.os.files,
+      .now = door.os.clock.Now(),
+      .pcbdat = door.os.system.GetEnv("PCBDAT"),
+      .require_file = [&door](const std::string& path,
+                              int fault_code) { CheckDropFile(door, path, fault_code); },
+      .next_config_line = [&door] { return NextConfigLine(door); },
+  };
+  if (format.read == nullptr) ConfigurationError(door);
+  EndUnlessRead(door, format.read(context, format.fault_code, rec));
 }
 
 void InitDoor(Door& door) {
