@@ -55,7 +55,7 @@ void WriteBack(Door& door) {
     // A fault goes on to the error trap.
     WriteDropFile(door.os.files, door.os.clock.Now(), door.caller);
   } else if (format.kind == kDropNone) {
-    // No drop file was read. (GTUSER.BBS is never written back, by design.)
+    // No drop file was read. (GTUSER.BBS and DOOR32.SYS are never written back, by design.)
     uint8_t attribute;
     MakeAttr(31, kRed, attribute);
     ErrorBanner(door, attribute);

@@ -127,6 +127,19 @@ TEST_F(ExitDoorTest, GtUserWritesNothingAndShowsNothing) {
   EXPECT_EQ(clock.MonotonicMillis(), 0);
 }
 
+// Hosts read nothing back from DOOR32.SYS: the file stays as they wrote it, and no error shows.
+TEST_F(ExitDoorTest, Door32SysIsLeftAsItWas) {
+  const std::string file = "2\n-1\n38400\nSome BBS\n5\nJohn Q Public\njqp\n30\n546\n1\n3\n";
+  dir.Write("door32.sys", file);
+  door.caller.DropFileKind = kDropDoor32Sys;
+  door.caller.DropFilePath = "DOOR32.SYS";
+  door.caller.TimeLeft = 12;
+  EXPECT_EQ(Exit("N"), kExitOk);
+  EXPECT_EQ(dir.Read("door32.sys"), file);
+  EXPECT_EQ(screen.Dump().find("Error"), std::string::npos);
+  EXPECT_EQ(clock.MonotonicMillis(), 0);
+}
+
 TEST_F(ExitDoorTest, LocalVisitReturnsToDosWithoutGoodbyeOrWriteBack) {
   line.Close();
   door.st.CommandLine = "BRAMWELL.CFG LOCAL";

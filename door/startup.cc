@@ -117,7 +117,7 @@ void ExpandPlaceHolders(Door& door, std::string& path) {
   door.os.screen.Bell();
   LocalMessage(door, "");
   LocalMessage(door, "Configuration error!  You must specify the path to one of the following:");
-  LocalMessage(door, "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
+  LocalMessage(door, "DOOR32.SYS, USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
   LocalMessage(door, "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
   Delay(door, 3);
   EndAtOnce(door);

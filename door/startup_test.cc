@@ -394,6 +394,78 @@ TEST_F(StartupTest, PcboardWithNothingToGoOnEndsAtOnceWritingNothing) {
   }
 }
 
+// A DOOR32.SYS for John Q Public on node 3 with 546 minutes; `comm_type` is its line 1.
+std::string Door32Sys(const std::string& comm_type) {
+  return comm_type + "\n-1\n38400\nSome BBS 1.0\n5\nJohn Q Public\njqp\n30\n546\n1\n3\n";
+}
+
+// The caller's line from a DOOR32.SYS: the driver whenever "/FD" asks for it (hosts write comm
+// type 0 for remote callers on standard input and output), COM1 for a serial caller, none
+// otherwise.
+TEST_F(StartupTest, Door32SysLineByItsCommTypeAndTheDriver) {
+  struct Case {
+    const char* what;
+    const char* comm_type;
+    const char* command_line;
+    int status;  // -1: InitDoor returned
+    int16_t local_mode;
+    int opens;
+    bool driver;
+    const char* status_line;  // the start of row 24
+  } cases[] = {
+      {"telnet through the driver", "2", "bramwell.cfg /FD", -1, 0, 1, true,
+       "3 (38400) John Q Public"},
+      {"comm 0 through the driver", "0", "bramwell.cfg /FD", -1, 0, 1, true,
+       "3 (LOCAL) John Q Public"},
+      {"comm 0 without the driver is local", "0", "bramwell.cfg", -1, 1, 0, false,
+       "3 (LOCAL) John Q Public"},
+      {"serial on COM1", "1", "bramwell.cfg", -1, 0, 1, false, "3 (38400) John Q Public"},
+      // A telnet caller is on no serial port: the visit ends at once, as for a lost caller.
+      {"telnet without the driver", "2", "bramwell.cfg", kExitOk, 0, 0, false,
+       "3 (38400) John Q Public"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    door.st = FrameworkState();
+    door.caller = CallerRecord();
+    line.Close();
+    line.opens = 0;
+    screen.ClearRows(1, 25, kAttrNormal);
+    const std::string file = Door32Sys(c.comm_type);
+    dir.Write("door32.sys", file);
+    WriteConfig("DOOR32.SYS");
+    EXPECT_EQ(Start(c.command_line), c.status);
+    EXPECT_EQ(door.caller.DropFileKind, kDropDoor32Sys);
+    EXPECT_EQ(door.caller.FirstName, "John");
+    EXPECT_EQ(door.caller.LocalMode, c.local_mode);
+    EXPECT_EQ(line.opens, c.opens);
+    if (c.opens > 0) {
+      EXPECT_EQ(line.last_driver_mode, c.driver);
+      EXPECT_EQ(line.last_port, c.driver ? 0 : 1);
+    }
+    EXPECT_EQ(screen.RowText(24).rfind(c.status_line, 0), 0u) << screen.RowText(24);
+    EXPECT_EQ(dir.Read("door32.sys"), file);
+  }
+}
+
+TEST_F(StartupTest, Door32SysMissingOrUnnamed) {
+  door.Headless = true;
+  WriteConfig("door32.sys");
+  EXPECT_EQ(Start("bramwell.cfg"), kExitFailure);
+  EXPECT_EQ(dir.Read("LINTEL.ERR").rfind("Lintel: ERROR #  53  in Line 32  ON ", 0), 0u);
+
+  // The configuration error names it among the formats.
+  door.st = FrameworkState();
+  WriteConfig("C:\\BBS\\DOOR32.TXT");
+  EXPECT_EQ(Start("bramwell.cfg"), kExitFailure);
+  const std::string dump = screen.Dump();
+  const size_t first =
+      dump.find("DOOR32.SYS, USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
+  ASSERT_NE(first, std::string::npos) << dump;
+  EXPECT_EQ(dump.find("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS", first), first + 81)
+      << dump;
+}
+
 TEST_F(StartupTest, OldDosIsRefused) {
   system.dos_major = 2;
   door.Headless = true;  // the sysop-only messages then reach the system log too

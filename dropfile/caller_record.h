@@ -25,6 +25,7 @@ enum DropFileKindValue : int16_t {
   kDropUserInfo = 8,
   kDropGtUser = 9,
   kDropTriBbs = 10,
+  kDropDoor32Sys = 11,
 };
 
 inline constexpr int16_t kTrue = -1;
@@ -89,6 +90,10 @@ struct CallerRecord {
   std::string ChatStatus;
   std::string Language;
   std::string DropBbsName;
+  // DOOR32.SYS lines 1 and 2 as read: the comm type (0 local or standard input and output,
+  // 1 serial, 2 telnet; -1 when no DOOR32.SYS gave one) and the comm or socket handle.
+  int16_t CommType = -1;
+  int32_t CommHandle = -1;
 
   // Numbers kept only to be written back, named after the DOOR.SYS line that fills them.
   int16_t Parity = 0;

@@ -98,7 +98,7 @@ struct Row {
   DropFormat format;
 };
 
-constexpr std::array<Row, 9> kRows = {{
+constexpr std::array<Row, 10> kRows = {{
     {Match::kEndsWith, 11, "PCBOARD.SYS",
      {kDropPcboardSys, 50, ReadPcboardSysRow, WritePcboard}},
     {Match::kEndsWith, 9, "USERS.SYS", {kDropUsersSys, 0, ReadUsersSysRow, WritePcboard}},
@@ -117,6 +117,8 @@ constexpr std::array<Row, 9> kRows = {{
     {Match::kEndsWith, 10, "GTUSER.BBS", {kDropGtUser, 45, ReadGtUserRow, nullptr}},
     {Match::kEndsWith, 10, "TRIBBS.SYS",
      {kDropTriBbs, 73, CheckedRead<ReadTriBbs>, WriteAnyTime<WriteTriBbs>}},
+    // Hosts read nothing back from DOOR32.SYS: the file stays as they wrote it.
+    {Match::kEndsWith, 10, "DOOR32.SYS", {kDropDoor32Sys, 32, CheckedRead<ReadDoor32Sys>, nullptr}},
 }};
 
 bool RowHolds(const Row& row, std::string_view path) {

@@ -38,5 +38,30 @@ TEST(ChooseDropFormatTest, FirstMatchingRowOfTheTable) {
   }
 }
 
+// DOOR32.SYS has a row of its own: the DOOR.SYS test does not take it, and it takes no other.
+TEST(ChooseDropFormatTest, Door32SysAndTheNamesNextToIt) {
+  struct Case {
+    const char* path;
+    int16_t kind;
+  } cases[] = {
+      {"/HOME/BBS/NODE1/DOOR32.SYS", kDropDoor32Sys},
+      {"DOOR32.SYS", kDropDoor32Sys},
+      {"C:\\DORINFO1\\DOOR32.SYS", kDropDoor32Sys},
+      {"/BBS/TEMP1/DOOR.SYS", kDropDoorSys},
+      {"DOOR332.SYS", kDropNone},
+      {"DOOR32.SYS.BAK", kDropNone},
+      {"OOR32.SYS", kDropNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    DropFormat format = ChooseDropFormat(c.path);
+    EXPECT_EQ(format.kind, c.kind);
+    if (c.kind == kDropDoor32Sys) {
+      EXPECT_EQ(format.fault_code, 32);
+      EXPECT_EQ(format.write, nullptr);  // never written back
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lintel

@@ -1,10 +1,11 @@
 // The line-by-line drop files besides DOOR.SYS: CALLINFO.BBS, DORINFOx.DEF, SFDOORS.DAT,
-// USERINFO.DAT (read after the DOOR.SYS beside it), GTUSER.BBS and TRIBBS.SYS. Each has a
-// reader (Read..., which takes the file at rec.DropFilePath; Parse..., the same on its text)
-// and, except GTUSER.BBS, a writer (Format... gives the text, Write... replaces the file with
-// it at once). A reader sets DropFileKind and keeps, for its writer, the lines it does not
-// interpret, the file's line end and the lines after the format's last. Faults: a number too
-// large for its field (6), a port text that is too short (5), a read error.
+// USERINFO.DAT (read after the DOOR.SYS beside it), GTUSER.BBS, TRIBBS.SYS and DOOR32.SYS. Each
+// has a reader (Read..., which takes the file at rec.DropFilePath; Parse..., the same on its
+// text) and, except GTUSER.BBS and DOOR32.SYS, a writer (Format... gives the text, Write...
+// replaces the file with it at once). A reader sets DropFileKind and keeps, for its writer, the
+// lines it does not interpret, the file's line end and the lines after the format's last.
+// Faults: a number too large for its field (6), a port text that is too short (5), a read
+// error.
 #ifndef DROPFILE_TEXT_DROP_FILES_H_
 #define DROPFILE_TEXT_DROP_FILES_H_
 
@@ -54,6 +55,11 @@ void ParseTriBbs(const std::string& content, const LocalTime& now, CallerRecord&
 void ReadTriBbs(Files& files, const LocalTime& now, CallerRecord& rec);
 std::string FormatTriBbs(const CallerRecord& rec);
 void WriteTriBbs(Files& files, const CallerRecord& rec);
+
+// DOOR32.SYS, 11 lines (kind 11); never written back. Takes what a host wrote, however loosely:
+// no line of it is a fault (door32_sys_read.cc says how each line counts).
+void ParseDoor32Sys(const std::string& content, const LocalTime& now, CallerRecord& rec);
+void ReadDoor32Sys(Files& files, const LocalTime& now, CallerRecord& rec);
 
 }  // namespace lintel
 

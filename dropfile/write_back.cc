@@ -9,7 +9,7 @@ bool HasDropFileWriter(int16_t kind) { return DropFormatOfKind(kind).write != nu
 
 void WriteDropFile(Files& files, const LocalTime& now, const CallerRecord& rec) {
   const DropFormat format = DropFormatOfKind(rec.DropFileKind);
-  // GTUSER.BBS and a visit without a drop file write nothing.
+  // GTUSER.BBS, DOOR32.SYS and a visit without a drop file write nothing.
   if (format.write != nullptr) format.write(files, now, rec);
 }
 

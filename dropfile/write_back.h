@@ -8,8 +8,8 @@
 
 namespace lintel {
 
-// True when the record's DropFileKind has a writer (GTUSER.BBS has none by design, and a record
-// that no drop file filled has none either).
+// True when the record's DropFileKind has a writer (GTUSER.BBS and DOOR32.SYS have none by
+// design, and a record that no drop file filled has none either).
 bool HasDropFileWriter(int16_t kind);
 // Writes the record back by its DropFileKind; a kind without a writer writes nothing. `now` is
 // the time of the visit's end that USERS.SYS records. Faults propagate.

@@ -1,6 +1,7 @@
 // A remote caller's visit under each drop-file format the door reads, through the driver line
 // ("/FD"): the caller hangs up at the first pause, and the BBS gets its drop file back in its
 // own format with the minutes left (and, where the format has them, the minutes used).
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -299,6 +300,53 @@ TEST(DropFileVisitTest, EachFormatComesBackInItsOwnForm) {
       EXPECT_TRUE(VisitWithinOneMinute(format));
     }
   }
+}
+
+// A host that writes DOOR32.SYS (in lower case, comm type 2 with handle -1 although the caller
+// is on standard input and output, "546" minutes, LF line ends) and starts the door with "/FD":
+// the caller plays a game of one question and finds the name of the file in the top ten; the
+// file is left exactly as the host wrote it, to its time of change.
+TEST(DropFileVisitTest, Door32SysIsReadAndLeftAsItWas) {
+  DoorDir dir;
+  dir.PrepareGame();
+  dir.WriteFile("bramwell.cfg",
+                JoinLines({UpperCased(dir.PathOf("door32.sys")), "Bramwell Test BBS", "Sysop",
+                           "Name", "1"},
+                          "\r\n"),
+                0644);
+  const std::string door32 =
+      JoinLines({"2", "-1", "38400", "Some BBS 1.0", "5", "Jane Q Caller", "jqc", "30", "546",
+                 "1", "1"},
+                "\n");
+  dir.WriteFile("door32.sys", door32, 0644);
+  const std::string path = dir.PathOf("door32.sys");
+  const struct timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), long_ago, 0), 0);
+  const ino_t inode = InodeOf(path);
+  const std::string stderr_path = dir.path() + ".stderr";
+
+  DoorProcess door =
+      DoorProcess::StartDriver(dir.path(), {"bramwell.cfg", "/FD"}, stderr_path, seconds(10));
+  ASSERT_TRUE(door.AnswerAnsiRequest()) << Printable(door.received());
+  ASSERT_TRUE(door.ReadUntil("> to Continue ").has_value()) << Printable(door.received());
+  door.Send("\r\rA\r\r");
+  std::optional<size_t> offer = door.ReadUntil("Top Ten List?");
+  ASSERT_TRUE(offer.has_value()) << Printable(door.received());
+  door.Send("y");
+  EXPECT_TRUE(door.ReadUntilInOrder({"Top Ten", "Jane Q Caller", "> to Continue "}, *offer))
+      << Printable(door.received().substr(*offer));
+  door.Send("\r");
+  std::optional<DoorExit> end = door.WaitExit();
+  ASSERT_TRUE(end.has_value()) << "the door did not end";
+  EXPECT_TRUE(end->exited && end->status == 0) << ReadWholeFile(stderr_path).value_or("");
+  unlink(stderr_path.c_str());
+
+  EXPECT_EQ(dir.Read("door32.sys"), door32);
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, long_ago[1].tv_sec);
+  EXPECT_EQ(st.st_ino, inode);
+  EXPECT_EQ(dir.ModeOf("door32.sys"), std::optional<mode_t>(0644));
 }
 
 }  // namespace
