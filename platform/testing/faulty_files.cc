@@ -10,45 +10,69 @@ namespace {
 
 class FaultyInputFile : public InputFile {
  public:
-  FaultyInputFile(FaultyFiles& files, std::unique_ptr<InputFile> file)
-      : files_(files), file_(std::move(file)) {}
+  FaultyInputFile(FaultyFiles& files, std::unique_ptr<InputFile> file, std::string path)
+      : files_(files), file_(std::move(file)), path_(std::move(path)) {}
   int64_t Size() override { return file_->Size(); }
   size_t Read(char* buf, size_t n) override {
-    files_.MaybeFail(FaultyFiles::Op::kInputRead, "read");
+    files_.MaybeFail(FaultyFiles::Op::kInputRead, "read", path_);
     return file_->Read(buf, n);
   }
 
  private:
   FaultyFiles& files_;
   std::unique_ptr<InputFile> file_;
+  std::string path_;
 };
 
 class FaultyRecordFile : public RecordFile {
  public:
-  FaultyRecordFile(FaultyFiles& files, std::unique_ptr<RecordFile> file)
-      : files_(files), file_(std::move(file)) {}
+  FaultyRecordFile(FaultyFiles& files, std::unique_ptr<RecordFile> file, std::string path)
+      : files_(files), file_(std::move(file)), path_(std::move(path)) {}
   int64_t Size() override { return file_->Size(); }
   size_t ReadAt(int64_t offset, char* buf, size_t n) override {
-    files_.MaybeFail(FaultyFiles::Op::kRecordRead, "read");
+    files_.MaybeFail(FaultyFiles::Op::kRecordRead, "read", path_);
     return file_->ReadAt(offset, buf, n);
   }
   void WriteAt(int64_t offset, const char* buf, size_t n) override {
-    files_.MaybeFail(FaultyFiles::Op::kRecordWrite, "write");
+    files_.MaybeFail(FaultyFiles::Op::kRecordWrite, "write", path_);
     file_->WriteAt(offset, buf, n);
   }
   void Lock(int64_t offset, int64_t len) override {
-    files_.MaybeFail(FaultyFiles::Op::kRecordLock, "lock");
+    files_.MaybeFail(FaultyFiles::Op::kRecordLock, "lock", path_);
     file_->Lock(offset, len);
   }
   bool TryLock(int64_t offset, int64_t len) override {
-    files_.MaybeFail(FaultyFiles::Op::kRecordLock, "lock");
+    files_.MaybeFail(FaultyFiles::Op::kRecordLock, "lock", path_);
     return file_->TryLock(offset, len);
   }
-  void Unlock(int64_t offset, int64_t len) override { file_->Unlock(offset, len); }
+  void Unlock(int64_t offset, int64_t len) override {
+    files_.MaybeFail(FaultyFiles::Op::kRecordUnlock, "unlock", path_);
+    file_->Unlock(offset, len);
+  }
 
  private:
   FaultyFiles& files_;
   std::unique_ptr<RecordFile> file_;
+  std::string path_;
+};
+
+class FaultyLockFile : public LockFile {
+ public:
+  FaultyLockFile(FaultyFiles& files, std::unique_ptr<LockFile> file, std::string path)
+      : files_(files), file_(std::move(file)), path_(std::move(path)) {}
+  bool TryLock() override {
+    files_.MaybeFail(FaultyFiles::Op::kLockFileLock, "lock", path_);
+    return file_->TryLock();
+  }
+  void Unlock() override {
+    files_.MaybeFail(FaultyFiles::Op::kLockFileUnlock, "unlock", path_);
+    file_->Unlock();
+  }
+
+ private:
+  FaultyFiles& files_;
+  std::unique_ptr<LockFile> file_;
+  std::string path_;
 };
 
 }  // namespace
@@ -62,7 +86,8 @@ int FaultyFiles::Calls(Op op) const {
   return it == calls_.end() ? 0 : it->second;
 }
 
-int FaultyFiles::Count(Op op) {
+int FaultyFiles::Count(Op op, const std::string& path) {
+  trace_.push_back({op, path});
   int err = 0;
   for (Op counted : {op, Op::kAny}) {
     int call = ++calls_[counted];
@@ -73,50 +98,50 @@ int FaultyFiles::Count(Op op) {
   return err;
 }
 
-void FaultyFiles::MaybeFail(Op op, const std::string& what) {
-  if (int err = Count(op)) ThrowErrno(err, what + " (injected)");
+void FaultyFiles::MaybeFail(Op op, const std::string& verb, const std::string& path) {
+  if (int err = Count(op, path)) ThrowErrno(err, verb + " " + path + " (injected)");
 }
 
 bool FaultyFiles::HasAttributes(const std::string& path) {
-  return Count(Op::kHasAttributes) == 0 && target_.HasAttributes(path);
+  return Count(Op::kHasAttributes, path) == 0 && target_.HasAttributes(path);
 }
 
 bool FaultyFiles::CanOpenForReading(const std::string& path) {
-  return Count(Op::kCanOpenForReading) == 0 && target_.CanOpenForReading(path);
+  return Count(Op::kCanOpenForReading, path) == 0 && target_.CanOpenForReading(path);
 }
 
 std::string FaultyFiles::ReadAll(const std::string& path) {
-  MaybeFail(Op::kReadAll, "read " + path);
+  MaybeFail(Op::kReadAll, "read", path);
   return target_.ReadAll(path);
 }
 
 std::unique_ptr<InputFile> FaultyFiles::OpenInput(const std::string& path) {
-  MaybeFail(Op::kOpenInput, "open " + path);
-  return std::make_unique<FaultyInputFile>(*this, target_.OpenInput(path));
+  MaybeFail(Op::kOpenInput, "open", path);
+  return std::make_unique<FaultyInputFile>(*this, target_.OpenInput(path), path);
 }
 
 std::unique_ptr<RecordFile> FaultyFiles::OpenRecords(const std::string& path, bool create) {
-  MaybeFail(Op::kOpenRecords, "open " + path);
-  return std::make_unique<FaultyRecordFile>(*this, target_.OpenRecords(path, create));
+  MaybeFail(Op::kOpenRecords, "open", path);
+  return std::make_unique<FaultyRecordFile>(*this, target_.OpenRecords(path, create), path);
 }
 
 std::unique_ptr<LockFile> FaultyFiles::OpenLock(const std::string& path) {
-  MaybeFail(Op::kOpenLock, "open lock " + path);
-  return target_.OpenLock(path);
+  MaybeFail(Op::kOpenLock, "open lock", path);
+  return std::make_unique<FaultyLockFile>(*this, target_.OpenLock(path), path);
 }
 
 void FaultyFiles::Replace(const std::string& path, const std::string& content, Flush flush) {
-  MaybeFail(Op::kReplace, "replace " + path);
+  MaybeFail(Op::kReplace, "replace", path);
   target_.Replace(path, content, flush);
 }
 
 void FaultyFiles::Append(const std::string& path, const std::string& content) {
-  MaybeFail(Op::kAppend, "append " + path);
+  MaybeFail(Op::kAppend, "append", path);
   target_.Append(path, content);
 }
 
 void FaultyFiles::Remove(const std::string& path) {
-  MaybeFail(Op::kRemove, "remove " + path);
+  MaybeFail(Op::kRemove, "remove", path);
   target_.Remove(path);
 }
 

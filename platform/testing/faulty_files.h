@@ -1,14 +1,17 @@
 // A Files that forwards to another and fails on command, for tests of what the door does when
 // the disk lets it down (a full disk during the drop-file write-back, a locked player file).
 // A failure is the fault of a chosen errno, thrown as PosixFiles would throw it; the presence
-// tests, which never throw, answer false instead. Files and records opened through the wrapper
-// count their reads, writes and locks too, so a test can fail the write of one record.
+// tests, which never throw, answer false instead. Files, records and lock files opened through
+// the wrapper count their reads, writes, locks and unlocks too, so a test can fail the write of
+// one record. Every call is also kept in a trace, in order, with the path it was made on, so a
+// test can fail each call of a whole visit in turn and know what each one was.
 #ifndef PLATFORM_TESTING_FAULTY_FILES_H_
 #define PLATFORM_TESTING_FAULTY_FILES_H_
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -32,6 +35,16 @@ class FaultyFiles : public Files {
     kRecordWrite,  // RecordFile::WriteAt
     kRecordLock,   // RecordFile::Lock and TryLock
     kOpenLock,
+    kRecordUnlock,  // RecordFile::Unlock
+    kLockFileLock,  // LockFile::TryLock
+    kLockFileUnlock,
+  };
+
+  // One call as the trace keeps it: the operation and the path it was made on (for the calls
+  // of an opened file, the path it was opened by).
+  struct Call {
+    Op op;
+    std::string path;
   };
 
   // `target` must outlive the wrapper, and the wrapper the files it opens.
@@ -45,6 +58,8 @@ class FaultyFiles : public Files {
   void Heal() { rules_.clear(); }
   // Calls of `op` so far (kAny: of all operations), failed ones included.
   int Calls(Op op) const;
+  // Every call so far, failed ones included, in order: the Nth of kAny is Trace()[N - 1].
+  const std::vector<Call>& Trace() const { return trace_; }
 
   // Never fails: locating has no failure of its own.
   std::string Locate(const std::string& path) override { return target_.Locate(path); }
@@ -62,11 +77,12 @@ class FaultyFiles : public Files {
     target_.RemoveStaleTemporaries(path);
   }
 
-  // Counts a call of `op`; returns the errno it is to fail with, or 0. (Used by the wrappers of
-  // opened files.)
-  int Count(Op op);
-  // Counts a call of `op` and throws its failure, if any.
-  void MaybeFail(Op op, const std::string& what);
+  // Counts a call of `op` on `path`; returns the errno it is to fail with, or 0. (Used by the
+  // wrappers of opened files.)
+  int Count(Op op, const std::string& path);
+  // Counts a call of `op` on `path` and throws its failure, if any, as the failure of `verb`
+  // ("read", "replace") on that path.
+  void MaybeFail(Op op, const std::string& verb, const std::string& path);
 
  private:
   struct Rule {
@@ -77,6 +93,7 @@ class FaultyFiles : public Files {
   Files& target_;
   std::map<Op, int> calls_;
   std::map<Op, Rule> rules_;
+  std::vector<Call> trace_;
 };
 
 }  // namespace lintel

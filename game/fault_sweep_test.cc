@@ -1,0 +1,303 @@
+// A whole visit under every single file fault, in the manner of storage engines that fail the
+// Nth call: a clean visit (ten questions, the bonus, a new place in an existing top ten, the list
+// shown, the drop file written back) counts its file calls; then, for each N, the same visit runs
+// on a fresh copy of the door directory with its Nth call failing. Each run ends with its fault
+// in the error log, or carries on where the door handles the failure in place; it never crashes,
+// every file is afterwards as it was or as the clean visit left it (never half), nothing is left
+// behind, and no other caller's record changes.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dropfile/conversions.h"
+#include "game/player_file.h"
+#include "game/testing/game_fixture.h"
+#include "game/visit.h"
+#include "platform/fault.h"
+#include "platform/testing/faulty_files.h"
+
+namespace bramwell {
+namespace {
+
+using lintel::FaultyFiles;
+using Op = FaultyFiles::Op;
+
+// The door directory: file name to content.
+using Snapshot = std::map<std::string, std::string>;
+
+constexpr char kErrorLog[] = "LINTEL.ERR";
+constexpr char kEarlierFault[] = "Lintel: ERROR #  61  in Line 0  ON 12-22-1995 AT 23:59:58\r\n";
+
+Snapshot Take(const lintel::TempDir& dir) {
+  Snapshot files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    files[entry.path().filename().string()] = dir.Read(entry.path().filename().string());
+  }
+  return files;
+}
+
+std::optional<std::string> In(const Snapshot& files, const std::string& name) {
+  auto it = files.find(name);
+  if (it == files.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string Shown(const std::optional<std::string>& content) {
+  return content ? lintel::Visible(*content) : "(no file)";
+}
+
+// True when the door's `path` names the directory's file `name` (names are found without regard
+// to case, and a path may carry a directory).
+bool Names(const std::string& path, const std::string& name) {
+  std::string base = path.substr(path.find_last_of("/\\") + 1);
+  return lintel::UpperCase(base) == lintel::UpperCase(name);
+}
+
+// Calls that may change a file (an opening creates a missing one).
+bool Changes(Op op) {
+  switch (op) {
+    case Op::kReplace:
+    case Op::kAppend:
+    case Op::kRecordWrite:
+    case Op::kRemove:
+    case Op::kOpenRecords:
+    case Op::kOpenLock:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The errors each call is failed with: every call can meet a failing disk, the writing ones a
+// full one too.
+std::vector<int> ErrnosFor(Op op) {
+  if (Changes(op) && op != Op::kRemove) return {EIO, ENOSPC};
+  return {EIO};
+}
+
+// Presence tests answer "missing" in place of failing: the door goes on as for a missing file
+// (ending with "File not found" where a missing file is a fault). A failed unlock leaves the
+// lock to the file's closing.
+bool AnswersInPlace(Op op) {
+  return op == Op::kHasAttributes || op == Op::kCanOpenForReading || op == Op::kRecordUnlock ||
+         op == Op::kLockFileUnlock;
+}
+
+const char* NameOf(Op op) {
+  static const std::map<Op, const char*> kNames = {
+      {Op::kHasAttributes, "HasAttributes"}, {Op::kCanOpenForReading, "CanOpenForReading"},
+      {Op::kReadAll, "ReadAll"},             {Op::kOpenInput, "OpenInput"},
+      {Op::kOpenRecords, "OpenRecords"},     {Op::kReplace, "Replace"},
+      {Op::kAppend, "Append"},               {Op::kRemove, "Remove"},
+      {Op::kInputRead, "InputFile::Read"},   {Op::kRecordRead, "RecordFile::ReadAt"},
+      {Op::kRecordWrite, "RecordFile::WriteAt"}, {Op::kRecordLock, "RecordFile::TryLock"},
+      {Op::kOpenLock, "OpenLock"},           {Op::kRecordUnlock, "RecordFile::Unlock"},
+      {Op::kLockFileLock, "LockFile::TryLock"}, {Op::kLockFileUnlock, "LockFile::Unlock"}};
+  auto it = kNames.find(op);
+  return it == kNames.end() ? "?" : it->second;
+}
+
+// One file of the door directory in the clean visit: as it was, as the visit left it, and the
+// calls (numbered as FailNth counts them) that changed it on the way.
+struct History {
+  History(const std::string& name, std::optional<std::string> was,
+          std::optional<std::string> then, const std::vector<FaultyFiles::Call>& calls)
+      : before(std::move(was)), after(std::move(then)), drop_file(Names(name, "DOOR.SYS")) {
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (!Changes(calls[i].op) || !Names(calls[i].path, name)) continue;
+      changes.push_back(static_cast<int>(i) + 1);
+      appended_only = appended_only && calls[i].op == Op::kAppend;
+    }
+  }
+
+  // True when `now` is the file after a visit that ended at its failed call `n`: as before when
+  // the failure came at or before the file's first change, as after once past its last; in
+  // between, a log holds the lines appended before the failure, and another file is as before
+  // or as after.
+  bool WholeAt(int n, const std::optional<std::string>& now) const {
+    if (changes.empty() || n <= changes.front()) return now == before;
+    if (n > changes.back()) return now == after;
+    if (!appended_only) return now == before || now == after;
+    std::string kept = before.value_or("");
+    const std::vector<std::string> lines = lintel::SplitLines(after->substr(kept.size()));
+    for (size_t k = 0; k < lines.size() && changes[k] < n; ++k) kept += lines[k] + "\r\n";
+    return now.value_or("") == kept;
+  }
+
+  // True when `now` is whole after a visit that went on another way than the clean one: the
+  // logs as before with whole picks appended, the drop file written back as the clean visit
+  // wrote it but for the minutes left (line 19), everything else as before or as after.
+  bool WholeOtherWay(const std::optional<std::string>& now) const {
+    if (now == before || now == after) return true;
+    if (!now || !after) return false;
+    if (appended_only) {
+      const std::string base = before.value_or("");
+      static const std::regex kPicks("([0-9]+,[0-9]+\r\n)*");
+      return now->rfind(base, 0) == 0 && std::regex_match(now->substr(base.size()), kPicks);
+    }
+    if (!drop_file) return false;
+    std::vector<std::string> got = lintel::SplitLines(*now);
+    std::vector<std::string> wanted = lintel::SplitLines(*after);
+    constexpr size_t kMinutesLeft = 18;  // line 19, from 0
+    if (got.size() != wanted.size() || got.size() <= kMinutesLeft) return false;
+    got[kMinutesLeft] = wanted[kMinutesLeft];
+    return got == wanted && now->size() >= 2 && now->substr(now->size() - 2) == "\r\n";
+  }
+
+  const std::optional<std::string> before;
+  const std::optional<std::string> after;
+  const bool drop_file;
+  std::vector<int> changes;
+  bool appended_only = true;
+};
+
+// One visit on a door directory of its own, on fakes, through FaultyFiles over the real disk.
+class FaultyVisit {
+ public:
+  explicit FaultyVisit(const Snapshot& start) {
+    for (const auto& [name, content] : start) dir.Write(name, content);
+    screen.SetWindow(1, 23);
+    waiter.WatchSystem(system);
+  }
+
+  // The caller answers the ANSI request and types `keys` once the opening screen is shown.
+  int Play(const std::string& keys, const VisitOptions& options) {
+    line.FeedAt(100, "\x1b[1;1R");
+    line.FeedAt(5000, keys);
+    std::string cfg = "bramwell.cfg";
+    char* argv[] = {nullptr, cfg.data()};
+    return RunDoor(door, 2, argv, options);
+  }
+
+  lintel::TempDir dir;
+  lintel::FakeClock clock;
+  lintel::FakeLine line{clock};
+  lintel::FakeKeyboard keyboard{clock};
+  lintel::FakeSystem system;
+  lintel::FakeWaiter waiter{clock, line, keyboard};
+  lintel::PosixFiles disk{dir.path()};
+  FaultyFiles files{disk};
+  lintel::Screen screen;
+  lintel::NullPresenter presenter;
+  lintel::Platform platform{clock, files, system, line, keyboard, screen, presenter, waiter};
+  lintel::Door door{platform};
+};
+
+std::string Player(const std::string& name, const std::string& date, char reserved) {
+  return PlayerKey(name) + date + std::string(52, reserved);
+}
+
+class FaultSweepTest : public GameTest {
+ protected:
+  void SetUp() override {
+    WriteQuestionFiles([](int, int) { return 'A'; });
+    WriteDoorSys(kCallerName, 1, /*network=*/true);
+    // Other callers before and after the caller, whose record of an earlier day is rewritten.
+    dir.Write("player.dat", Player("ANN OTHER", "12-22-1995", 'a') +
+                                Player(kCallerName, "07-14-1994", 'j') +
+                                Player("SOMEONE ELSE", kToday, 's'));
+    std::string top = "BRAMWEL.BLT\r\n 20000 ,Sysop Best\r\n 12000 ,Ann Other\r\n";
+    top += " 9000 ,John Caller\r\n 5000 ,Someone Else\r\n";
+    for (int i = 0; i < 6; ++i) top += " 1000 ,Caller " + std::to_string(i) + "\r\n";
+    dir.Write("BRAMWEL.BUL", top);
+    dir.Write("BRAMWEL.BLT", "the plain bulletin of the last game\r\n");
+    dir.Write("BRAMWELG.BLT", "the ANSI bulletin of the last game\r\n");
+    dir.Write("qasked.dat", "7,7\r\n");
+    dir.Write(kErrorLog, kEarlierFault);
+  }
+
+  // Ten right answers, the bonus question right, the final statistics, and the list.
+  static std::string Keys() {
+    std::string keys = "\r\r";
+    for (int i = 0; i < 10; ++i) keys += "A\r";
+    return keys + "\rA\r\r" "\r\r";
+  }
+  static VisitOptions Picks() {
+    std::vector<Pick> picks;
+    for (int16_t f = 1; f <= 11; ++f) picks.push_back({f, static_cast<int16_t>(f % 10 + 1)});
+    return VisitOptions{PicksInOrder(picks)};
+  }
+};
+
+TEST_F(FaultSweepTest, EverySingleFileFaultLeavesEveryFileWhole) {
+  const Snapshot before = Take(dir);
+
+  FaultyVisit clean(before);
+  ASSERT_EQ(clean.Play(Keys(), Picks()), lintel::kExitOk);
+  const Snapshot after = Take(clean.dir);
+  const std::vector<FaultyFiles::Call> calls = clean.files.Trace();
+  // The clean visit did what the sweep is about.
+  ASSERT_EQ(after.at(kErrorLog), kEarlierFault);
+  ASSERT_NE(after.at("DOOR.SYS"), before.at("DOOR.SYS"));
+  ASSERT_EQ(lintel::SplitLines(after.at("BRAMWEL.BUL")).at(2), " 15000 ,John Caller");
+  ASSERT_EQ(after.at("player.dat"), Player("ANN OTHER", "12-22-1995", 'a') +
+                                        Player(kCallerName, kToday, 'j') +
+                                        Player("SOMEONE ELSE", kToday, 's'));
+
+  std::map<std::string, History> histories;
+  for (const Snapshot& snapshot : {before, after}) {
+    for (const auto& [name, content] : snapshot) {
+      histories.emplace(name, History(name, In(before, name), In(after, name), calls));
+    }
+  }
+  for (size_t n = 1; n <= calls.size(); ++n) {
+    const FaultyFiles::Call& failed = calls[n - 1];
+    for (int err : ErrnosFor(failed.op)) {
+      SCOPED_TRACE("call " + std::to_string(n) + " of " + std::to_string(calls.size()) + ", " +
+                   NameOf(failed.op) + " " + failed.path + ", " + std::strerror(err));
+      FaultyVisit run(before);
+      run.files.FailNth(Op::kAny, static_cast<int>(n), err);
+      const int status = run.Play(Keys(), Picks());
+      const Snapshot got = Take(run.dir);
+
+      // The fault's line in the error log, or the visit went on.
+      const std::string& log = got.at(kErrorLog);
+      ASSERT_EQ(log.rfind(kEarlierFault, 0), 0u);
+      const std::vector<std::string> added = lintel::SplitLines(log.substr(strlen(kEarlierFault)));
+      ASSERT_LE(added.size(), 1u) << lintel::Visible(log);
+      const bool reported = added.size() == 1;
+      if (reported) {
+        EXPECT_EQ(status, lintel::kExitFailure);
+        const int number = AnswersInPlace(failed.op) ? lintel::kFaultFileNotFound
+                                                     : lintel::FaultFromErrno(err);
+        const std::string logged = "Lintel: ERROR # " + lintel::SignedText(number) + "  in Line";
+        EXPECT_EQ(added[0].rfind(logged, 0), 0u) << added[0];
+      } else {
+        EXPECT_TRUE(AnswersInPlace(failed.op)) << "a failure that was not reported";
+        EXPECT_EQ(status, lintel::kExitOk);
+      }
+
+      for (const auto& [name, history] : histories) {
+        if (name == kErrorLog) continue;
+        const std::optional<std::string> now = In(got, name);
+        if (reported) {
+          EXPECT_TRUE(history.WholeAt(static_cast<int>(n), now)) << name << ": " << Shown(now);
+        } else if (now != history.after) {
+          // A visit that went another way (a question file that looked missing): its logs and
+          // its drop file are its own, but whole all the same.
+          EXPECT_TRUE(history.WholeOtherWay(now)) << name << ": " << Shown(now);
+        }
+      }
+      // Nothing but the door's own files: no temporary file left beside one.
+      for (const auto& [name, content] : got) EXPECT_TRUE(histories.count(name)) << name;
+      // The other callers' records, whatever became of the caller's.
+      const std::string& players = got.at("player.dat");
+      ASSERT_EQ(players.size(), before.at("player.dat").size());
+      EXPECT_EQ(players.substr(0, kPlayerRecordSize),
+                before.at("player.dat").substr(0, kPlayerRecordSize));
+      EXPECT_EQ(players.substr(2 * kPlayerRecordSize),
+                before.at("player.dat").substr(2 * kPlayerRecordSize));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bramwell
