@@ -1,10 +1,12 @@
-// A whole visit under every single file fault, in the manner of storage engines that fail the
+// A whole visit under every single I/O fault, in the manner of storage engines that fail the
 // Nth call: a clean visit (ten questions, the bonus, a new place in an existing top ten, the list
-// shown, the drop file written back) counts its file calls; then, for each N, the same visit runs
-// on a fresh copy of the door directory with its Nth call failing. Each run ends with its fault
-// in the error log, or carries on where the door handles the failure in place; it never crashes,
-// every file is afterwards as it was or as the clean visit left it (never half), nothing is left
-// behind, and no other caller's record changes.
+// shown, the drop file written back) counts its file calls and, below them, the system calls that
+// change the disk (the write, flush and rename inside a replace, the write and close of an
+// append, the write of a record); then, for each N, the same visit runs on a fresh copy of the
+// door directory with its Nth call of either kind failing. Each run ends with its fault in the
+// error log, or carries on where the door or the platform handles the failure in place; it never
+// crashes, every file is afterwards as it was or as the clean visit left it (never half), nothing
+// is left behind, and no other caller's record changes.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -19,6 +21,7 @@
 
 #include "dropfile/conversions.h"
 #include "game/player_file.h"
+#include "game/testing/disk_call_faults.h"
 #include "game/testing/game_fixture.h"
 #include "game/visit.h"
 #include "platform/fault.h"
@@ -83,6 +86,15 @@ std::vector<int> ErrnosFor(Op op) {
   return {EIO};
 }
 
+std::vector<int> ErrnosFor(lintel::DiskCallFaults::Call call) {
+  using Call = lintel::DiskCallFaults::Call;
+  if (call == Call::kWrite || call == Call::kPwrite || call == Call::kRename ||
+      call == Call::kLinkat || call == Call::kFsync || call == Call::kFdatasync) {
+    return {EIO, ENOSPC};
+  }
+  return {EIO};
+}
+
 // Presence tests answer "missing" in place of failing: the door goes on as for a missing file
 // (ending with "File not found" where a missing file is a fault). A failed unlock leaves the
 // lock to the file's closing.
@@ -92,15 +104,22 @@ bool AnswersInPlace(Op op) {
 }
 
 const char* NameOf(Op op) {
-  static const std::map<Op, const char*> kNames = {
-      {Op::kHasAttributes, "HasAttributes"}, {Op::kCanOpenForReading, "CanOpenForReading"},
-      {Op::kReadAll, "ReadAll"},             {Op::kOpenInput, "OpenInput"},
-      {Op::kOpenRecords, "OpenRecords"},     {Op::kReplace, "Replace"},
-      {Op::kAppend, "Append"},               {Op::kRemove, "Remove"},
-      {Op::kInputRead, "InputFile::Read"},   {Op::kRecordRead, "RecordFile::ReadAt"},
-      {Op::kRecordWrite, "RecordFile::WriteAt"}, {Op::kRecordLock, "RecordFile::TryLock"},
-      {Op::kOpenLock, "OpenLock"},           {Op::kRecordUnlock, "RecordFile::Unlock"},
-      {Op::kLockFileLock, "LockFile::TryLock"}, {Op::kLockFileUnlock, "LockFile::Unlock"}};
+  static const std::map<Op, const char*> kNames = {{Op::kHasAttributes, "HasAttributes"},
+                                                   {Op::kCanOpenForReading, "CanOpenForReading"},
+                                                   {Op::kReadAll, "ReadAll"},
+                                                   {Op::kOpenInput, "OpenInput"},
+                                                   {Op::kOpenRecords, "OpenRecords"},
+                                                   {Op::kReplace, "Replace"},
+                                                   {Op::kAppend, "Append"},
+                                                   {Op::kRemove, "Remove"},
+                                                   {Op::kInputRead, "InputFile::Read"},
+                                                   {Op::kRecordRead, "RecordFile::ReadAt"},
+                                                   {Op::kRecordWrite, "RecordFile::WriteAt"},
+                                                   {Op::kRecordLock, "RecordFile::TryLock"},
+                                                   {Op::kOpenLock, "OpenLock"},
+                                                   {Op::kRecordUnlock, "RecordFile::Unlock"},
+                                                   {Op::kLockFileLock, "LockFile::TryLock"},
+                                                   {Op::kLockFileUnlock, "LockFile::Unlock"}};
   auto it = kNames.find(op);
   return it == kNames.end() ? "?" : it->second;
 }
@@ -108,8 +127,8 @@ const char* NameOf(Op op) {
 // One file of the door directory in the clean visit: as it was, as the visit left it, and the
 // calls (numbered as FailNth counts them) that changed it on the way.
 struct History {
-  History(const std::string& name, std::optional<std::string> was,
-          std::optional<std::string> then, const std::vector<FaultyFiles::Call>& calls)
+  History(const std::string& name, std::optional<std::string> was, std::optional<std::string> then,
+          const std::vector<FaultyFiles::Call>& calls)
       : before(std::move(was)), after(std::move(then)), drop_file(Names(name, "DOOR.SYS")) {
     for (size_t i = 0; i < calls.size(); ++i) {
       if (!Changes(calls[i].op) || !Names(calls[i].path, name)) continue;
@@ -118,18 +137,20 @@ struct History {
     }
   }
 
-  // True when `now` is the file after a visit that ended at its failed call `n`: as before when
-  // the failure came at or before the file's first change, as after once past its last; in
-  // between, a log holds the lines appended before the failure, and another file is as before
-  // or as after.
-  bool WholeAt(int n, const std::optional<std::string>& now) const {
+  // True when `now` is the file as it was just before call `n`: as before up to the file's
+  // first change, as after once past its last; in between, a file changed more than once is as
+  // before or as after. A log holds the lines appended before call `n`, whole (a log that an
+  // append failing in its write has left empty holds none, as a missing one).
+  bool WholeBefore(int n, const std::optional<std::string>& now) const {
+    if (appended_only && !changes.empty()) {
+      std::string kept = before.value_or("");
+      const std::vector<std::string> lines = lintel::SplitLines(after->substr(kept.size()));
+      for (size_t k = 0; k < lines.size() && changes[k] < n; ++k) kept += lines[k] + "\r\n";
+      return now.value_or("") == kept;
+    }
     if (changes.empty() || n <= changes.front()) return now == before;
     if (n > changes.back()) return now == after;
-    if (!appended_only) return now == before || now == after;
-    std::string kept = before.value_or("");
-    const std::vector<std::string> lines = lintel::SplitLines(after->substr(kept.size()));
-    for (size_t k = 0; k < lines.size() && changes[k] < n; ++k) kept += lines[k] + "\r\n";
-    return now.value_or("") == kept;
+    return now == before || now == after;
   }
 
   // True when `now` is whole after a visit that went on another way than the clean one: the
@@ -218,7 +239,7 @@ class FaultSweepTest : public GameTest {
   static std::string Keys() {
     std::string keys = "\r\r";
     for (int i = 0; i < 10; ++i) keys += "A\r";
-    return keys + "\rA\r\r" "\r\r";
+    return keys + "\rA\r\r\r\r";
   }
   static VisitOptions Picks() {
     std::vector<Pick> picks;
@@ -227,11 +248,24 @@ class FaultSweepTest : public GameTest {
   }
 };
 
+// The failure that a run of the sweep was given.
+struct Failure {
+  int call;       // the file call that failed, or in which a system call failed
+  bool inside;    // a system call inside it: the call may have done its work before failing
+  bool answered;  // a presence test that answered "missing" in place of failing
+  int err;
+};
+
 TEST_F(FaultSweepTest, EverySingleFileFaultLeavesEveryFileWhole) {
   const Snapshot before = Take(dir);
 
   FaultyVisit clean(before);
-  ASSERT_EQ(clean.Play(Keys(), Picks()), lintel::kExitOk);
+  std::vector<lintel::DiskCallFaults::Traced> disk_calls;
+  {
+    lintel::DiskCallFaults counted([&] { return clean.files.Calls(Op::kAny); });
+    ASSERT_EQ(clean.Play(Keys(), Picks()), lintel::kExitOk);
+    disk_calls = counted.Trace();
+  }
   const Snapshot after = Take(clean.dir);
   const std::vector<FaultyFiles::Call> calls = clean.files.Trace();
   // The clean visit did what the sweep is about.
@@ -242,59 +276,99 @@ TEST_F(FaultSweepTest, EverySingleFileFaultLeavesEveryFileWhole) {
                                         Player(kCallerName, kToday, 'j') +
                                         Player("SOMEONE ELSE", kToday, 's'));
 
+  // Every replace went through the real rename (so the system calls of the sweep below are
+  // seen).
+  for (size_t n = 1; n <= calls.size(); ++n) {
+    if (calls[n - 1].op != Op::kReplace) continue;
+    bool renamed = false;
+    for (const auto& disk_call : disk_calls) {
+      renamed = renamed || (disk_call.tag == static_cast<int>(n) &&
+                            disk_call.call == lintel::DiskCallFaults::Call::kRename);
+    }
+    EXPECT_TRUE(renamed) << calls[n - 1].path;
+  }
+
   std::map<std::string, History> histories;
   for (const Snapshot& snapshot : {before, after}) {
     for (const auto& [name, content] : snapshot) {
       histories.emplace(name, History(name, In(before, name), In(after, name), calls));
     }
   }
+
+  // The run's fault in the error log, or the visit went on; every file whole.
+  auto check = [&](const FaultyVisit& run, int status, const Failure& failure) {
+    const Snapshot got = Take(run.dir);
+    const std::string& log = got.at(kErrorLog);
+    ASSERT_EQ(log.rfind(kEarlierFault, 0), 0u);
+    const std::vector<std::string> added = lintel::SplitLines(log.substr(strlen(kEarlierFault)));
+    ASSERT_LE(added.size(), 1u) << lintel::Visible(log);
+    const bool reported = added.size() == 1;
+    if (reported) {
+      EXPECT_EQ(status, lintel::kExitFailure);
+      const int number =
+          failure.answered ? lintel::kFaultFileNotFound : lintel::FaultFromErrno(failure.err);
+      const std::string logged = "Lintel: ERROR # " + lintel::SignedText(number) + "  in Line";
+      EXPECT_EQ(added[0].rfind(logged, 0), 0u) << added[0];
+    } else {
+      // Only where the door or the platform handles the failure in place (a presence test, an
+      // unlock, the flush of a directory, a descriptor of a file that was read).
+      EXPECT_TRUE(failure.answered || failure.inside) << "a failure that was not reported";
+      EXPECT_EQ(status, lintel::kExitOk);
+    }
+
+    for (const auto& [name, history] : histories) {
+      if (name == kErrorLog) continue;
+      const std::optional<std::string> now = In(got, name);
+      if (reported) {
+        EXPECT_TRUE(history.WholeBefore(failure.call, now) ||
+                    (failure.inside && history.WholeBefore(failure.call + 1, now)))
+            << name << ": " << Shown(now);
+      } else if (now != history.after) {
+        // A visit that went another way (a question file that looked missing): its logs and
+        // its drop file are its own, but whole all the same.
+        EXPECT_TRUE(failure.answered && history.WholeOtherWay(now)) << name << ": " << Shown(now);
+      }
+    }
+    // Nothing but the door's own files: no temporary file left beside one.
+    for (const auto& [name, content] : got) EXPECT_TRUE(histories.count(name)) << name;
+    // The other callers' records, whatever became of the caller's.
+    const std::string& players = got.at("player.dat");
+    ASSERT_EQ(players.size(), before.at("player.dat").size());
+    EXPECT_EQ(players.substr(0, kPlayerRecordSize),
+              before.at("player.dat").substr(0, kPlayerRecordSize));
+    EXPECT_EQ(players.substr(2 * kPlayerRecordSize),
+              before.at("player.dat").substr(2 * kPlayerRecordSize));
+  };
+
+  // Each file call of the visit failed in turn.
   for (size_t n = 1; n <= calls.size(); ++n) {
     const FaultyFiles::Call& failed = calls[n - 1];
     for (int err : ErrnosFor(failed.op)) {
-      SCOPED_TRACE("call " + std::to_string(n) + " of " + std::to_string(calls.size()) + ", " +
+      SCOPED_TRACE("file call " + std::to_string(n) + " of " + std::to_string(calls.size()) + ", " +
                    NameOf(failed.op) + " " + failed.path + ", " + std::strerror(err));
       FaultyVisit run(before);
       run.files.FailNth(Op::kAny, static_cast<int>(n), err);
       const int status = run.Play(Keys(), Picks());
-      const Snapshot got = Take(run.dir);
+      check(run, status, {static_cast<int>(n), false, AnswersInPlace(failed.op), err});
+    }
+  }
 
-      // The fault's line in the error log, or the visit went on.
-      const std::string& log = got.at(kErrorLog);
-      ASSERT_EQ(log.rfind(kEarlierFault, 0), 0u);
-      const std::vector<std::string> added = lintel::SplitLines(log.substr(strlen(kEarlierFault)));
-      ASSERT_LE(added.size(), 1u) << lintel::Visible(log);
-      const bool reported = added.size() == 1;
-      if (reported) {
-        EXPECT_EQ(status, lintel::kExitFailure);
-        const int number = AnswersInPlace(failed.op) ? lintel::kFaultFileNotFound
-                                                     : lintel::FaultFromErrno(err);
-        const std::string logged = "Lintel: ERROR # " + lintel::SignedText(number) + "  in Line";
-        EXPECT_EQ(added[0].rfind(logged, 0), 0u) << added[0];
-      } else {
-        EXPECT_TRUE(AnswersInPlace(failed.op)) << "a failure that was not reported";
-        EXPECT_EQ(status, lintel::kExitOk);
+  // Each system call that changes the disk failed in turn, inside the file call it belongs to.
+  for (size_t n = 1; n <= disk_calls.size(); ++n) {
+    const lintel::DiskCallFaults::Traced& failed = disk_calls[n - 1];
+    const FaultyFiles::Call& within = calls.at(static_cast<size_t>(failed.tag) - 1);
+    for (int err : ErrnosFor(failed.call)) {
+      SCOPED_TRACE("system call " + std::to_string(n) + " of " + std::to_string(disk_calls.size()) +
+                   ", " + lintel::DiskCallFaults::NameOf(failed.call) + " " + failed.path + " in " +
+                   NameOf(within.op) + " " + within.path + ", " + std::strerror(err));
+      FaultyVisit run(before);
+      int status;
+      {
+        lintel::DiskCallFaults faults([&] { return run.files.Calls(Op::kAny); });
+        faults.FailNth(static_cast<int>(n), err);
+        status = run.Play(Keys(), Picks());
       }
-
-      for (const auto& [name, history] : histories) {
-        if (name == kErrorLog) continue;
-        const std::optional<std::string> now = In(got, name);
-        if (reported) {
-          EXPECT_TRUE(history.WholeAt(static_cast<int>(n), now)) << name << ": " << Shown(now);
-        } else if (now != history.after) {
-          // A visit that went another way (a question file that looked missing): its logs and
-          // its drop file are its own, but whole all the same.
-          EXPECT_TRUE(history.WholeOtherWay(now)) << name << ": " << Shown(now);
-        }
-      }
-      // Nothing but the door's own files: no temporary file left beside one.
-      for (const auto& [name, content] : got) EXPECT_TRUE(histories.count(name)) << name;
-      // The other callers' records, whatever became of the caller's.
-      const std::string& players = got.at("player.dat");
-      ASSERT_EQ(players.size(), before.at("player.dat").size());
-      EXPECT_EQ(players.substr(0, kPlayerRecordSize),
-                before.at("player.dat").substr(0, kPlayerRecordSize));
-      EXPECT_EQ(players.substr(2 * kPlayerRecordSize),
-                before.at("player.dat").substr(2 * kPlayerRecordSize));
+      check(run, status, {failed.tag, true, false, err});
     }
   }
 }
