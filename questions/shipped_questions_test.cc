@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "questions/question_source.h"
 
@@ -40,6 +41,30 @@ bool HasWord(const std::string& text, const std::string& word) {
     if (starts && ends) return true;
   }
   return false;
+}
+
+// The first `count` words of a text in lower case, one blank between them.
+std::string Opening(const std::string& text, int count) {
+  std::string out;
+  int words = 0;
+  bool in_word = false;
+  for (unsigned char c : text) {
+    bool part = std::isalnum(c) || c == '\'' || c >= 0x80;
+    if (part && !in_word) {
+      if (words == count) break;
+      if (words > 0) out += ' ';
+      ++words;
+    }
+    if (part) out += static_cast<char>(std::tolower(c));
+    in_word = part;
+  }
+  return out;
+}
+
+const std::string& RightAnswer(const QuestionRecord& record) {
+  return record.CorrectLetter == 'A'   ? record.AnswerA
+         : record.CorrectLetter == 'B' ? record.AnswerB
+                                       : record.AnswerC;
 }
 
 TEST(ShippedQuestionsTest, AreAWholeGoodSource) {
@@ -78,11 +103,45 @@ TEST(ShippedQuestionsTest, AskEachQuestionOnceWithThreeDistinctPlainAnswers) {
         // Texts that a caller sees as they are: no control codes, no invisible character.
         for (unsigned char c : *text) EXPECT_TRUE(c >= 0x20 && c != 0x7F && c != 0xFF) << *text;
         for (const char* word : {"all of the above", "none of the above", "current", "currently",
-                                 "latest", "newest", "nowadays", "reigning", "to date"}) {
+                                 "latest", "newest", "nowadays", "now", "today", "these days",
+                                 "still", "so far", "reigning", "to date", "world record"}) {
           EXPECT_FALSE(HasWord(*text, word)) << word;
         }
       }
     }
+  }
+}
+
+// A kind of question asked again and again (capitals, chemical symbols, team sizes) shows as
+// questions that open with the same words, and an answer that is right again and again is soon
+// guessed: at most two of each. Answers with a digit in them are left out of the second count,
+// since "6" or "1,000" answers questions that have nothing to do with one another.
+TEST(ShippedQuestionsTest, HoldAtMostTwoOfAKind) {
+  ParsedSource parsed = Shipped();
+  std::map<std::string, std::vector<std::string>> openings;
+  std::map<std::string, std::vector<std::string>> rights;
+  for (size_t f = 0; f < parsed.files.size(); ++f) {
+    for (size_t r = 0; r < parsed.files[f].size(); ++r) {
+      const QuestionRecord& record = parsed.files[f][r];
+      std::string where = "quesnu" + std::to_string(f + 1) + " " + std::to_string(r + 1);
+      openings[Opening(record.QuestionText, 5)].push_back(where);
+      const std::string& right = RightAnswer(record);
+      if (std::none_of(right.begin(), right.end(),
+                       [](unsigned char c) { return std::isdigit(c); })) {
+        rights[Normal(right)].push_back(where);
+      }
+    }
+  }
+  auto list = [](const std::vector<std::string>& where) {
+    std::string out;
+    for (const std::string& w : where) out += (out.empty() ? "" : ", ") + w;
+    return out;
+  };
+  for (const auto& [opening, where] : openings) {
+    EXPECT_LE(where.size(), 2u) << "\"" << opening << "...\" opens " << list(where);
+  }
+  for (const auto& [answer, where] : rights) {
+    EXPECT_LE(where.size(), 2u) << "\"" << answer << "\" is the right answer of " << list(where);
   }
 }
 
