@@ -78,6 +78,10 @@ struct FrameworkState {
   int32_t LastStatusRefresh = -1;
   // The plain top-ten bulletin's path as the latest ReadTopTen found it.
   std::string BulletinPath;
+  // What start-up ended on, in one line for the sysop, and whether the command line was at
+  // fault (the usage follows it); empty while start-up has not failed.
+  std::string StartFailure;
+  bool StartFailureShowsUsage = false;
 };
 
 struct Door {

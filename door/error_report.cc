@@ -27,6 +27,25 @@ std::string ErrorLogLine(int number, int line, const LocalTime& when) {
          DateText(when) + " AT " + TimeTextSecs(when);
 }
 
+std::string StartFailureLogLine(const std::string& what, const LocalTime& when) {
+  return "Lintel: START-UP: " + what + " ON " + DateText(when) + " AT " + TimeTextSecs(when);
+}
+
+void LogStartFailure(Files& files, System& system, const LocalTime& when,
+                     const std::string& what) {
+  system.LogToSystem(what);
+  try {
+    files.Append(kErrorLog, StartFailureLogLine(what, when) + "\r\n");
+  } catch (const Fault&) {
+    // As for a fault: the log cannot be written, and the system log has it.
+  }
+}
+
+void NoteStartFailure(Door& door, const std::string& what, bool usage) {
+  door.st.StartFailure = what;
+  door.st.StartFailureShowsUsage = usage;
+}
+
 void ReportError(Door& door, int number, int line) {
   door.st.Ending = true;
   const std::string message = FaultMessage(number);
@@ -36,7 +55,9 @@ void ReportError(Door& door, int number, int line) {
   screen.SetCursor(20, 20);
   LocalWrite(door, message, Attr(kLightRed, kBlack, true));
   LocalWrite(door, "  Aborting.......\r\n", Attr(kBrightWhite, kBlack));
-  if (door.Headless) {
+  // A fault that ends the start-up goes to the system log too, as every start-up failure does:
+  // a host may show no sysop screen at all.
+  if (door.Headless || !door.st.StartFailure.empty()) {
     door.os.system.LogToSystem(message + "  Aborting: " +
                                ErrorLogLine(number, line, door.os.clock.Now()));
   }

@@ -22,6 +22,17 @@ std::string ErrorLogLine(int number, int line, const LocalTime& when);
 // Shows fault `number` on the local screen, logs it and ends the program with a failure status.
 [[noreturn]] void ReportError(Door& door, int number, int line);
 
+// A start-up that cannot go on, told where a sysop finds it whatever the host shows: one line
+// "Lintel: START-UP: `what` ON mm-dd-yyyy AT hh:mm:ss" appended to "LINTEL.ERR" in `files`'
+// current directory (when it can be written) and `what` in the system log. Never throws.
+std::string StartFailureLogLine(const std::string& what, const LocalTime& when);
+void LogStartFailure(Files& files, System& system, const LocalTime& when,
+                     const std::string& what);
+
+// Keeps what start-up ended on for the program's last word on standard error, once the sysop's
+// terminal is back (FrameworkState::StartFailure); `usage` when the command line was at fault.
+void NoteStartFailure(Door& door, const std::string& what, bool usage);
+
 // Draws the framework's fatal banner: local screen cleared, a beep, "ERROR!" in block letters
 // of "#" from row 8, column 20 in `attribute`.
 void ErrorBanner(Door& door, uint8_t attribute);

@@ -55,9 +55,13 @@ void ReadLineOptions(Door& door) {
   door.st.IrqNumber = LeadingNumber(after.substr(0, 2));
 }
 
-// Ends the program at once: nothing written back, no exit processing.
-[[noreturn]] void EndAtOnce(Door& door) {
+// Ends the program at once: nothing written back, no exit processing. `what` goes to the
+// error log and the system log, and to standard error at the program's end (with the usage
+// when the command line was at fault).
+[[noreturn]] void EndAtOnce(Door& door, const std::string& what, bool usage = false) {
   door.st.Ending = true;
+  NoteStartFailure(door, what, usage);
+  LogStartFailure(door.os.files, door.os.system, door.os.clock.Now(), what);
   door.os.presenter.Present(door.os.screen);
   throw DoorEnd{kExitFailure};
 }
@@ -81,7 +85,7 @@ void RequireDosThree(Door& door) {
   ErrorBanner(door, kBannerAttr);
   LocalMessageAt(door, 20, 20, "No Configuration file has been specified!", kAttrNormal);
   Delay(door, 3);
-  EndAtOnce(door);
+  EndAtOnce(door, "no configuration file was named on the command line", true);
 }
 
 // The most lines of the configuration file that start-up takes: four, and two more for a
@@ -90,13 +94,24 @@ constexpr size_t kConfigLinesRead = 6;
 
 // Reads the configuration file's first four lines; the next two stay for the dispatch.
 void ReadConfiguration(Door& door) {
-  std::string content = ReadTextHead(door.os.files, door.st.ConfigPath, kConfigLinesRead);
+  std::string content;
+  try {
+    content = ReadTextHead(door.os.files, door.st.ConfigPath, kConfigLinesRead);
+  } catch (const Fault& fault) {
+    NoteStartFailure(door,
+                     "the configuration file " + door.st.ConfigPath +
+                         " cannot be read: " + FaultMessage(fault.number()),
+                     true);
+    throw;
+  }
   door.st.ConfigLines = SplitLines(content);
   door.st.ConfigNextLine = 0;
   std::string* targets[] = {&door.caller.DropFilePath, &door.caller.BbsName,
                             &door.caller.SysopFirstName, &door.caller.SysopLastName};
   for (std::string* target : targets) {
     if (door.st.ConfigNextLine >= door.st.ConfigLines.size()) {
+      NoteStartFailure(door, "the configuration file " + door.st.ConfigPath +
+                                 " has fewer than four lines", false);
       throw Fault(kFaultInputPastEnd, 0, "configuration file has fewer than four lines");
     }
     *target = Trim(door.st.ConfigLines[door.st.ConfigNextLine++]);
@@ -120,7 +135,8 @@ void ExpandPlaceHolders(Door& door, std::string& path) {
   LocalMessage(door, "DOOR32.SYS, USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
   LocalMessage(door, "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
   Delay(door, 3);
-  EndAtOnce(door);
+  EndAtOnce(door, "Configuration error: line 1 of " + door.st.ConfigPath + " names " +
+                      door.caller.DropFilePath + ", which is no drop file the door reads");
 }
 
 // The next configuration line, if the file is not at its end.
@@ -137,8 +153,10 @@ void EndUnlessRead(Door& door, const DropRead& read) {
     door.os.screen.Bell();
     LocalMessage(door, std::string(read.sysop_message));
     DelayOrKey(door, 4);
+    EndAtOnce(door, std::string(read.sysop_message) + " (" + door.caller.DropFilePath + ")");
   }
-  EndAtOnce(door);
+  EndAtOnce(door, "the caller was gone before the door started: the drop file " +
+                      door.caller.DropFilePath + " has no connect speed");
 }
 
 }  // namespace
@@ -157,6 +175,7 @@ void SetCommandLine(Door& door, int argc, char** argv) {
 
 void CheckDropFile(Door& door, const std::string& path, int fault_code) {
   if (FileExists(door, path)) return;
+  NoteStartFailure(door, "the drop file " + path + " cannot be read", false);
   Screen& screen = door.os.screen;
   screen.ClearRows(screen.window_top(), screen.window_bottom(), kAttrNormal);
   screen.Bell();
@@ -216,6 +235,16 @@ void InitDoor(Door& door) {
   // Through the driver the caller is always on the door's standard input and output, even
   // when the drop file marks the call local (hosts do so for a login at their own console).
   if (st.FossilMode == 1 && !Holds(st.CommandLine, "LOCAL")) rec.LocalMode = 0;
+
+  // A caller at the door's own keyboard with no keyboard there: a host that runs the door on
+  // its standard input and output, with a drop file that marks the call local, and no "/FD".
+  // Nobody could play; the sysop learns why instead of finding a door waiting for 4 minutes.
+  if (rec.LocalMode == 1 && door.Headless && !Holds(st.CommandLine, "LOCAL")) {
+    EndAtOnce(door,
+              "no caller line and no sysop screen: the drop file marks the call local and the "
+              "command line has no /FD (a BBS that runs the door on standard input and output "
+              "needs /FD, one that hands over a socket /FD:n)");
+  }
 
   StatusLine(door);
   st.CurRow = static_cast<int16_t>(os.screen.cursor_row());

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "door/exit.h"
 #include "door/testing/door_fixture.h"
+#include "dropfile/conversions.h"
 #include "platform/fault.h"
 #include "platform/testing/temp_dir.h"
 
@@ -53,6 +56,17 @@ class StartupTest : public DoorTest {
   void WriteConfig(const std::string& drop_path) {
     dir.Write("bramwell.cfg", drop_path + "\r\nTest BBS \r\n Sam\r\nSysop\r\n20\r\n");
   }
+
+  // A start-up that ended on `what`: kept for standard error (with the usage or not), in the
+  // system log, and as the one line of LINTEL.ERR, which is then removed for the next case.
+  void ExpectStartFailure(const std::string& what, bool usage) {
+    EXPECT_EQ(door.st.StartFailure, what);
+    EXPECT_EQ(door.st.StartFailureShowsUsage, usage);
+    ASSERT_FALSE(system.system_log.empty());
+    EXPECT_EQ(system.system_log.back(), what);
+    EXPECT_EQ(dir.Read("LINTEL.ERR"), StartFailureLogLine(what, clock.Now()) + "\r\n");
+    files.Remove("LINTEL.ERR");
+  }
 };
 
 TEST_F(StartupTest, EmptyCommandLineEndsAtOnceWithTheBanner) {
@@ -65,7 +79,7 @@ TEST_F(StartupTest, EmptyCommandLineEndsAtOnceWithTheBanner) {
   }
   EXPECT_GT(hashes, 0);
   EXPECT_TRUE(line.sent.empty());
-  EXPECT_FALSE(dir.Exists("LINTEL.ERR"));
+  ExpectStartFailure("no configuration file was named on the command line", true);
 }
 
 TEST_F(StartupTest, LocalAnywhereStartsALocalVisitWithoutReadingFiles) {
@@ -132,6 +146,33 @@ TEST_F(StartupTest, UnsetPlaceHolderIsRemoved) {
   EXPECT_EQ(door.caller.DropFilePath, "C:\\PCB\\NODE\\CHAIN.TXT");
 }
 
+// A drop file that marks the call local ("COM0:"), no "/FD", and no sysop screen: nobody could
+// play, so the door ends at once saying why, the drop file as it was. With a sysop screen the
+// same drop file is a visit at the door's own keyboard.
+TEST_F(StartupTest, ALocalCallWithNoSysopScreenEndsAtOnceNamingTheMissingFd) {
+  const std::string sys = RemoteDoorSys("COM0:");
+  dir.Write("door.sys", sys);
+  WriteConfig("door.sys");
+  door.Headless = true;
+  EXPECT_EQ(Start("bramwell.cfg"), kExitFailure);
+  EXPECT_EQ(dir.Read("door.sys"), sys);
+  EXPECT_TRUE(line.sent.empty());
+  ExpectStartFailure(
+      "no caller line and no sysop screen: the drop file marks the call local and the command "
+      "line has no /FD (a BBS that runs the door on standard input and output needs /FD, one "
+      "that hands over a socket /FD:n)",
+      false);
+
+  door.st = FrameworkState();
+  door.Headless = false;
+  EXPECT_EQ(Start("bramwell.cfg"), -1);
+  EXPECT_EQ(door.caller.LocalMode, 1);
+  door.st = FrameworkState();
+  door.Headless = true;
+  EXPECT_EQ(Start("bramwell.cfg /FD"), -1);
+  EXPECT_EQ(door.caller.LocalMode, 0);
+}
+
 TEST_F(StartupTest, RemoteCallerOpensTheDirectLine) {
   dir.Write("door.sys", RemoteDoorSys());
   WriteConfig("door.sys");
@@ -192,7 +233,9 @@ TEST_F(StartupTest, UnknownDropFileNameIsAConfigurationError) {
   EXPECT_NE(dump.find("Configuration error!  You must specify the path to one of the following:"),
             std::string::npos);
   EXPECT_NE(dump.find("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS"), std::string::npos);
-  EXPECT_FALSE(dir.Exists("LINTEL.ERR"));
+  ExpectStartFailure("Configuration error: line 1 of bramwell.cfg names C:\\BBS\\CHAIN.TXT, "
+                     "which is no drop file the door reads",
+                     false);
 }
 
 TEST_F(StartupTest, MissingDropFileIsReportedWithTheReadersCode) {
@@ -214,10 +257,18 @@ TEST_F(StartupTest, BadConfigurationFilesAreFaults) {
     const char* name;
     const char* content;  // nullptr: no file
     int fault;
+    // What the sysop is told on standard error at the end (its start), and whether the usage
+    // follows: a file that cannot be read may be a mistyped command line.
+    const char* told;
+    bool usage;
   } cases[] = {
-      {"missing", nullptr, kFaultFileNotFound},
-      {"short", "door.sys\r\nTest BBS\r\n", kFaultInputPastEnd},
-      {"fifo", nullptr, kFaultFileNotFound},  // a named pipe would hang the read for good
+      {"missing", nullptr, kFaultFileNotFound,
+       "the configuration file missing.cfg cannot be read: File not found", true},
+      {"short", "door.sys\r\nTest BBS\r\n", kFaultInputPastEnd,
+       "the configuration file short.cfg has fewer than four lines", false},
+      // A named pipe would hang the read for good.
+      {"fifo", nullptr, kFaultFileNotFound, "the configuration file fifo.cfg cannot be read: ",
+       true},
   };
   ASSERT_EQ(mkfifo(dir.File("fifo.cfg").c_str(), 0644), 0);
   for (const Case& c : cases) {
@@ -231,6 +282,8 @@ TEST_F(StartupTest, BadConfigurationFilesAreFaults) {
     } catch (const Fault& f) {
       EXPECT_EQ(f.number(), c.fault);
     }
+    EXPECT_EQ(door.st.StartFailure.substr(0, strlen(c.told)), c.told);
+    EXPECT_EQ(door.st.StartFailureShowsUsage, c.usage);
   }
 }
 
@@ -389,7 +442,11 @@ TEST_F(StartupTest, PcboardWithNothingToGoOnEndsAtOnceWritingNothing) {
         EXPECT_EQ(dump.find_first_not_of(" \n"), std::string::npos) << dump;
       }
       EXPECT_EQ(node.Read("PCBOARD.SYS"), c.sys);
-      EXPECT_FALSE(dir.Exists("LINTEL.ERR"));
+      ExpectStartFailure(c.message != nullptr
+                             ? std::string(c.message) + " (" + UpperCase(node.File(drop_file)) + ")"
+                             : "the caller was gone before the door started: the drop file " +
+                                   UpperCase(node.File(drop_file)) + " has no connect speed",
+                         false);
     }
   }
 }

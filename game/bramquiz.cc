@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "door/door.h"
+#include "door/exit.h"
 #include "dropfile/conversions.h"
 #include "game/visit.h"
 #include "platform/linux_platform.h"
@@ -57,17 +58,31 @@ int main(int argc, char** argv) {
   LinuxPlatform::Options options;
   options.local_visit = command_line.find("LOCAL") != std::string::npos;
   options.driver_mode = command_line.find("/FD") != std::string::npos;
+  // What start-up ended on, told on standard error once the sysop's terminal is back (and
+  // only when standard error is not the caller's line).
+  std::string start_failure;
+  bool show_usage = false;
   try {
-    LinuxPlatform os(options);
-    Door door(os.platform());
-    door.Headless = os.headless();
-    return bramwell::RunDoor(door, argc, argv);
+    {
+      LinuxPlatform os(options);
+      Door door(os.platform());
+      door.Headless = os.headless();
+      status = bramwell::RunDoor(door, argc, argv);
+      start_failure = door.st.StartFailure;
+      show_usage = door.st.StartFailureShowsUsage;
+    }
   } catch (const std::exception& e) {
     // The platform itself could not be set up: nothing is shown anywhere else.
-    if (!options.driver_mode || !StderrIsCallerLine()) {
-      std::fprintf(stderr, "bramquiz: %s\n", e.what());
-    }
-    LogStartFailure(e.what());
-    return kExitFailure;
+    PosixFiles files;
+    PosixSystem system;
+    PosixClock clock;
+    LogStartFailure(files, system, clock.Now(), e.what());
+    start_failure = e.what();
+    status = kExitFailure;
   }
+  if (!start_failure.empty() && (!options.driver_mode || !StderrIsCallerLine())) {
+    std::fprintf(stderr, "bramquiz: %s\n", start_failure.c_str());
+    if (show_usage) std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+  }
+  return status;
 }

@@ -110,10 +110,4 @@ void LinuxPlatform::OpenSysopTerminal(const Options& options) {
   }
 }
 
-void LogStartFailure(const std::string& message) {
-  openlog("bramquiz", LOG_PID, LOG_USER);
-  syslog(LOG_ERR, "%s", message.c_str());
-  closelog();
-}
-
 }  // namespace lintel

@@ -53,9 +53,6 @@ class LinuxPlatform {
   std::unique_ptr<Platform> platform_;
 };
 
-// A start-up failure of the platform, for the system log.
-void LogStartFailure(const std::string& message);
-
 }  // namespace lintel
 
 #endif  // PLATFORM_LINUX_PLATFORM_H_

@@ -64,7 +64,9 @@ TEST_F(StartFailureTest, MissingDoorSysIsLoggedAsFileNotFound) {
   EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"LINTEL.ERR", "bramwell.cfg", "open.ans"}));
 }
 
-TEST_F(StartFailureTest, NoConfigurationPathEndsWithoutOutput) {
+// Without a configuration path the door ends after its banner and, the caller's line not being
+// standard error, says so there with the usage; the error log has the reason too.
+TEST_F(StartFailureTest, NoConfigurationPathIsToldWithTheUsage) {
   dir_.WriteConfig(dir_.UpperCaseDoorSysPath());
   DoorProcess door = DoorProcess::StartDriver(dir_.path(), {}, stderr_path_, seconds(10));
   std::optional<DoorExit> end = door.WaitExit();
@@ -73,6 +75,46 @@ TEST_F(StartFailureTest, NoConfigurationPathEndsWithoutOutput) {
   EXPECT_TRUE(end->exited) << "killed by signal " << end->status;
   EXPECT_NE(end->status, 0);
   EXPECT_EQ(Printable(door.received()), "");
+  std::string err = ReadWholeFile(stderr_path_).value_or("");
+  EXPECT_EQ(err.rfind("bramquiz: no configuration file was named on the command line\n"
+                      "usage: bramquiz CONFIG",
+                      0),
+            0u)
+      << err;
+  std::optional<std::string> log = dir_.Read("LINTEL.ERR");
+  ASSERT_TRUE(log.has_value());
+  EXPECT_TRUE(std::regex_match(*log, std::regex("Lintel: START-UP: no configuration file was "
+                                                "named on the command line ON "
+                                                "\\d\\d-\\d\\d-\\d{4} AT "
+                                                "\\d\\d:\\d\\d:\\d\\d\r\n")))
+      << Printable(*log);
+}
+
+// A host that runs the door on standard input and output but leaves "/FD" out, with a drop file
+// that marks the call local: no line, no sysop screen. The door ends at once saying why, where
+// the sysop finds it, and writes nothing back.
+TEST_F(StartFailureTest, NoCallerLineAndNoSysopScreenEndsAtOnceSayingWhy) {
+  std::vector<std::string> sys = RemoteCallerDoorSys();
+  sys[0] = "COM0:";
+  const std::string content = JoinLines(sys, "\r\n");
+  dir_.WriteFile("DOOR.SYS", content, 0644);
+  dir_.WriteConfig("DOOR.SYS");
+  DoorProcess door =
+      DoorProcess::StartDriver(dir_.path(), {"bramwell.cfg"}, stderr_path_, seconds(5));
+  std::optional<DoorExit> end = door.WaitExit();
+  ASSERT_TRUE(end.has_value()) << "the door did not end";
+  EXPECT_TRUE(end->exited);
+  EXPECT_EQ(end->status, 1);
+  EXPECT_EQ(Printable(door.received()), "");
+  EXPECT_EQ(dir_.Read("DOOR.SYS"), content);
+  const std::string why =
+      "no caller line and no sysop screen: the drop file marks the call local and the command "
+      "line has no /FD (a BBS that runs the door on standard input and output needs /FD, one "
+      "that hands over a socket /FD:n)";
+  EXPECT_EQ(ReadWholeFile(stderr_path_), "bramquiz: " + why + "\n");
+  std::optional<std::string> log = dir_.Read("LINTEL.ERR");
+  ASSERT_TRUE(log.has_value());
+  EXPECT_EQ(log->rfind("Lintel: START-UP: " + why + " ON ", 0), 0u) << Printable(*log);
 }
 
 // A local visit is played on the sysop's terminal and nowhere else: without one it ends at
