@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "door/caller_keys.h"
 #include "dropfile/caller_record.h"
 #include "platform/platform.h"
 
@@ -47,6 +48,9 @@ struct FrameworkState {
   int16_t FossilAnswer = 0;
   int16_t DoorStartMinute = 0;
   int32_t LastKeyTime = 0;
+  // Where the caller's byte stream stands: inside a key's control sequence or not, after a CR
+  // or not. Kept from one input to the next, since a sequence or a CR LF may be read in two.
+  CallerKeyDecoder CallerKeys;
   int16_t DoorMinutes = 0;
 
   // Tracked cursor of the caller's screen, rows 1-23 and columns 1-80.

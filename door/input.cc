@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "door/caller_keys.h"
 #include "door/display.h"
 #include "door/dosutil.h"
 #include "door/screen_ops.h"
@@ -24,8 +25,6 @@ namespace lintel {
 namespace {
 
 constexpr char kBs = '\b';
-// What most terminals of today send for their Backspace key; from the caller it is Backspace.
-constexpr int kDel = 0x7f;
 constexpr char kCr = '\r';
 constexpr char kEsc = '\x1b';
 constexpr int32_t kSecondsPerDay = 86400;
@@ -41,40 +40,6 @@ struct WrappedLines {
 };
 
 bool IsKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
-
-// The control sequences that a caller's ANSI terminal sends for its cursor, function and
-// editing keys (ESC "[" parameters final, ESC "O" final), and its late answers to the door's
-// queries, such as a cursor report that came after the detection gave up. Their bytes never
-// enter the text: without this the Up arrow, ESC "[A", would answer a question with "A". A
-// lone ESC, or ESC before a byte that opens no sequence, only drops the ESC.
-class CallerSequence {
- public:
-  // True when `byte` belongs to a sequence and is to be dropped.
-  bool Swallows(int byte) {
-    if (byte == 0x1b) {
-      state_ = kEscape;
-      return true;
-    }
-    switch (state_) {
-      case kNone:
-        return false;
-      case kEscape:
-        state_ = byte == '[' ? kCsi : byte == 'O' ? kSs3 : kNone;
-        return state_ != kNone;
-      case kCsi:
-        if (byte >= 0x20 && byte <= 0x3f) return true;  // parameters and intermediates
-        state_ = kNone;
-        return byte >= 0x40 && byte <= 0x7e;  // the final byte; anything else is a key again
-      case kSs3:
-        state_ = kNone;
-        return byte >= 0x40 && byte <= 0x7e;
-    }
-    return false;
-  }
-
- private:
-  enum State { kNone, kEscape, kCsi, kSs3 } state_ = kNone;
-};
 
 // First character from the blank up to 127: a character that can enter the text.
 bool IsTextChar(const std::string& key) {
@@ -217,7 +182,6 @@ const std::string& GetInput(Door& door, int max_length, int32_t timeout, int ech
   const int start_col = st.CurCol;
   const int64_t timeout_limit = std::llabs(static_cast<long long>(timeout));
   WrappedLines wrapped;
-  CallerSequence sequence;
 
   Display(door, prompt,
           {.fg = prompt_fg, .bg = prompt_bg, .row = prompt_row, .col = prompt_col, .markup = 1});
@@ -231,9 +195,10 @@ const std::string& GetInput(Door& door, int max_length, int32_t timeout, int ech
     std::string r;
     if (door.caller.LocalMode == 0) {
       if (SerialCarrierLost(door)) LostCarrier(door);
-      int byte = SerialReadByte(door);
-      if (byte == kDel) byte = kBs;
-      if (byte != 0 && !sequence.Swallows(byte)) r.assign(1, static_cast<char>(byte));
+      // The caller's key sequences and the terminal's late answers give no key (door/
+      // caller_keys.h): they never enter the text and never restart the inactivity count.
+      int byte = ReadCallerKey(door);
+      if (byte != 0) r.assign(1, static_cast<char>(byte));
       if (st.FossilMode == 1 && r == "*") r.clear();
     }
     std::string k = os.keyboard.ReadKey();
@@ -284,10 +249,13 @@ const std::string& GetInput(Door& door, int max_length, int32_t timeout, int ech
     const bool read_something =
         !r.empty() || !k.empty() || (door.caller.LocalMode == 0 && os.line.DataWaiting());
     if (!read_something) {
-      WaitForEvents(
-          door,
-          MillisToSecondsAhead(door, SecondsToNextPass(door, start, timeout_limit, timeout != 0)),
-          WaitFor::kInput);
+      int64_t wait_ms =
+          MillisToSecondsAhead(door, SecondsToNextPass(door, start, timeout_limit, timeout != 0));
+      // A partial sequence from the caller is given up once the line has stayed silent for a
+      // moment: the pass then must come, so that the keys after a lone ESC count.
+      const int64_t settle_ms = st.CallerKeys.MillisToSettle(os.clock.MonotonicMillis());
+      if (settle_ms >= 0) wait_ms = std::min(wait_ms, settle_ms);
+      WaitForEvents(door, wait_ms, WaitFor::kInput);
     }
   }
 }

@@ -132,19 +132,140 @@ TEST_F(GetInputTest, CallerControlAndHighBytesAreIgnored) {
   EXPECT_EQ(Input(), "a~b");
 }
 
-// The caller's cursor, function and editing keys and a late cursor report type nothing; a
-// lone ESC drops only itself.
+// The sequences that the caller's terminals send for their cursor, function and editing keys,
+// and a terminal's late answers, type nothing and echo nothing; the key after each is read as
+// a key again. A lone ESC drops only itself.
 TEST_F(GetInputTest, CallersKeySequencesNeverEnterTheText) {
-  const char* sequences[] = {"\x1b[A",  "\x1b[B",    "\x1b[C",      "\x1b[D",       "\x1bOA",
-                             "\x1bOP",  "\x1b[2~",   "\x1b[1;5C",   "\x1b[24;80R",  "\x1b\x1b[B",
-                             "\x1b"};
-  for (const char* seq : sequences) {
-    SCOPED_TRACE(Visible(seq));
-    line.Feed(std::string("x") + seq + "y\r");
+  struct Case {
+    const char* terminal;
+    const char* sequence;
+  } cases[] = {
+      {"xterm Up", "\x1b[A"},
+      {"xterm Down", "\x1b[B"},
+      {"xterm Right", "\x1b[C"},
+      {"xterm Left", "\x1b[D"},
+      {"xterm Home", "\x1b[H"},
+      {"xterm End", "\x1b[F"},
+      {"xterm Shift-Tab", "\x1b[Z"},
+      {"xterm application Up", "\x1bOA"},
+      {"xterm application Home", "\x1bOH"},
+      {"xterm F1", "\x1bOP"},
+      {"xterm F4", "\x1bOS"},
+      {"xterm F5", "\x1b[15~"},
+      {"xterm F12", "\x1b[24~"},
+      {"xterm Ctrl-Up", "\x1b[1;5A"},
+      {"xterm Ctrl-Right", "\x1b[1;5C"},
+      {"xterm Shift-F1", "\x1b[1;2P"},
+      {"xterm Ctrl-F5", "\x1b[15;5~"},
+      {"xterm Ctrl-Alt-Shift-F12", "\x1b[24;8~"},
+      {"modifier in an SS3 key", "\x1bO5P"},
+      {"modifiers in an SS3 key", "\x1bO1;5P"},
+      {"start of a paste", "\x1b[200~"},
+      {"vt220 Find", "\x1b[1~"},
+      {"vt220 Insert", "\x1b[2~"},
+      {"vt220 Remove", "\x1b[3~"},
+      {"vt220 Next", "\x1b[6~"},
+      {"vt220 F6", "\x1b[17~"},
+      {"vt220 F20", "\x1b[34~"},
+      {"Linux console F1", "\x1b[[A"},
+      {"Linux console F2", "\x1b[[B"},
+      {"Linux console F3", "\x1b[[C"},
+      {"Linux console F4", "\x1b[[D"},
+      {"Linux console F5", "\x1b[[E"},
+      {"Linux console End", "\x1b[4~"},
+      {"rxvt Home", "\x1b[7~"},
+      {"rxvt End", "\x1b[8~"},
+      {"rxvt F1", "\x1b[11~"},
+      {"rxvt Ctrl-Insert", "\x1b[2^"},
+      {"rxvt Ctrl-F1", "\x1b[11^"},
+      {"rxvt Shift-Insert", "\x1b[2$"},
+      {"rxvt Shift-F11", "\x1b[23$"},
+      {"rxvt Ctrl-Shift-Insert", "\x1b[2@"},
+      {"rxvt Shift-Up", "\x1b[a"},
+      {"rxvt Ctrl-Up", "\x1bOa"},
+      {"rxvt Ctrl-Left", "\x1bOd"},
+      {"SyncTERM Insert", "\x1b[@"},
+      {"SyncTERM End", "\x1b[K"},
+      {"SyncTERM Page Up", "\x1b[V"},
+      {"SyncTERM Page Down", "\x1b[U"},
+      {"SyncTERM F5", "\x1bOt"},
+      {"cursor position report", "\x1b[24;80R"},
+      {"extended cursor position report", "\x1b[?24;80R"},
+      {"ESC before a key", "\x1b\x1b[B"},
+      {"lone ESC", "\x1b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.terminal);
+    door.st.CurRow = 5;
+    line.Feed(std::string("x") + c.sequence + "y\r");
     EXPECT_EQ(Input(), "xy");
+    EXPECT_EQ(TakeSent(), "xy\r\n");
   }
   line.Feed("\x1bq\r");
   EXPECT_EQ(Input(), "q");
+}
+
+// A partial sequence is given up once the line has been silent for a moment, so that a lone
+// ESC never swallows the keys typed after it; a sequence that comes in pieces in quicker
+// succession (a slow line) is still one key.
+TEST_F(GetInputTest, PartialSequenceIsGivenUpAfterASilence) {
+  struct Case {
+    const char* name;
+    std::string first;
+    int64_t rest_after_ms;
+    std::string result;
+  } cases[] = {
+      {"ESC, then the rest at once", "\x1b", 400, "y"},
+      {"ESC, then keys a while later", "\x1b", 1500, "[Ay"},
+      {"a cut-off sequence, then keys", "\x1b[1;", 3000, "5Ay"},
+      {"a sequence in pieces", "\x1b[1;", 900, "y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    waiter.waits = 0;
+    const int64_t start = clock.MonotonicMillis();
+    line.Feed(c.first);
+    const std::string rest = c.first == "\x1b" ? "[Ay\r" : "5Ay\r";
+    line.FeedAt(start + c.rest_after_ms, rest);
+    EXPECT_EQ(Input(), c.result);
+    EXPECT_LE(waiter.waits, 3);
+  }
+}
+
+// Enter is CR, or a LF without a CR before it (a raw client); CR LF and CR NUL are one Enter,
+// also when the LF comes in the next input.
+TEST_F(GetInputTest, LineEndsOfEveryKindAreOneEnter) {
+  struct Case {
+    std::string keys;
+    std::vector<std::string> inputs;
+  } cases[] = {
+      {"ab\nz\r", {"ab", "z"}},
+      {"ab\r\nz\r", {"ab", "z"}},
+      {std::string("ab\r\0z\r", 6), {"ab", "z"}},
+      {"ab\n\nz\n", {"ab", "", "z"}},
+      {"ab\r\rz\r", {"ab", "", "z"}},
+      {"ab\n\r\nz\r", {"ab", "", "z"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Visible(c.keys));
+    line.Feed(c.keys);
+    std::vector<std::string> inputs;
+    for (size_t i = 0; i < c.inputs.size(); ++i) inputs.push_back(Input());
+    EXPECT_EQ(inputs, c.inputs);
+    EXPECT_FALSE(line.DataWaiting());
+  }
+}
+
+// Only keys restart the inactivity count: a caller whose terminal sends nothing but key
+// sequences and answers is timed out as one who sends nothing.
+TEST_F(GetInputTest, SequencesDoNotRestartTheInactivityCount) {
+  line.FeedAt(100000, "\x1b[A\x1b[[B");
+  line.FeedAt(200000, "\x1b[24;80R\x1bOP");
+  EXPECT_EQ(EndOf([&] { Input(); }), kExitOk);
+  // 240 seconds from the start of the input, then the message's three-second delay.
+  EXPECT_GE(clock.MonotonicMillis(), 241000);
+  EXPECT_LT(clock.MonotonicMillis(), 245000);
+  EXPECT_NE(TakeSent().find("Keyboard timeout after"), std::string::npos);
 }
 
 // An arrow key at a one-key prompt (the game's choice) is no answer: the next key is. The bytes

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "door/caller_keys.h"
 #include "door/display.h"
 #include "door/dosutil.h"
 #include "door/input.h"
@@ -65,7 +66,7 @@ void SendPicture(Door& door, const std::string& name, int no_interrupt) {
   std::unique_ptr<InputFile> file = os.files.OpenInput(name);
   std::string block(no_interrupt == 0 ? kStoppableBlock : kBlockSize, '\0');
   for (;;) {
-    if (no_interrupt == 0 && door.caller.LocalMode == 0 && IsStopByte(SerialReadByte(door))) {
+    if (no_interrupt == 0 && door.caller.LocalMode == 0 && IsStopByte(ReadCallerKey(door))) {
       return;
     }
     // A key pressed during the display is consumed in any case.
@@ -98,9 +99,9 @@ void WaitForKey(Door& door) {
     bool read_something = false;
     if (door.caller.LocalMode == 0) {
       if (SerialCarrierLost(door)) LostCarrier(door);
-      int byte = SerialReadByte(door);
+      int byte = ReadCallerKey(door);
       if (IsStopByte(byte)) return;
-      read_something = byte != 0;
+      read_something = byte != 0 || SerialDataWaiting(door);
     }
     if (!os.keyboard.ReadKey().empty()) return;
     if (!read_something) WaitForEvents(door, 1000, WaitFor::kInput);

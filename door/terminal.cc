@@ -2,7 +2,8 @@
 // (ESC "[" row ";" column "R") within two seconds of a request shows that it takes ANSI
 // sequences. Each try ends as soon as the complete answer is in, and reads no more than an
 // answer can hold, so that a caller who floods the line cannot hold the door in its reading;
-// the carrier is watched throughout.
+// the carrier is watched throughout. An answer that comes after the wait is over is the
+// caller's decoder's to take off the line (door/caller_keys.h).
 #include "door/terminal.h"
 
 #include <cstddef>
@@ -71,7 +72,13 @@ bool AskOnce(Door& door) {
   AnswerScan answer;
   for (;;) {
     if (EndOnHangUp(door)) break;
-    while (!answer.full() && SerialDataWaiting(door)) answer.Add(SerialReadByte(door));
+    while (!answer.full() && SerialDataWaiting(door)) {
+      const int byte = SerialReadByte(door);
+      // The caller's decoder follows the answer too: should the wait end inside it, the rest
+      // that comes later is taken off the line as the end of a sequence, not read as keys.
+      if (byte != 0) door.st.CallerKeys.Take(byte, os.clock.MonotonicMillis());
+      answer.Add(byte);
+    }
     if (answer.complete()) break;
     const int64_t left = deadline - os.clock.MonotonicMillis();
     if (left <= 0) break;

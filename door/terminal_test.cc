@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "door/display.h"
+#include "door/input.h"
 #include "door/serial.h"
 #include "door/status_line.h"
 #include "door/testing/door_fixture.h"
@@ -105,6 +106,32 @@ TEST_F(TerminalTest, DetectAnsiWithoutAnswerKeepsTheDropFilesValue) {
   }
 }
 
+// An answer that comes after the wait, whole or in its last pieces (a slow link), is taken off
+// the line by the next input: it types nothing and is no key for the inactivity limit.
+TEST_F(TerminalTest, LateAnswerIsNeverReadAsKeys) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int64_t, std::string>> answer;  // from the start of DetectAnsi
+  } cases[] = {
+      {"after both tries", {{5000, "\x1b[12;40R"}}},
+      {"its end after the wait", {{1900, "\x1b[12"}, {2500, ";40R"}}},
+      {"its ESC in the wait", {{3950, "\x1b"}, {4500, "[12;40R"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int64_t start = clock.MonotonicMillis();
+    for (const auto& [at, bytes] : c.answer) line.FeedAt(start + at, bytes);
+    line.FeedAt(start + 8000, "\r");
+    DetectAnsi(door);
+    const int32_t input_start = SecondsNow(door);
+    GetInput(door, 80, 0, kBlack, kBlack, 0, "", kLightCyan, kBlack, 0, 0, 1);
+    EXPECT_EQ(door.st.LastInput, "");
+    EXPECT_EQ(door.st.LastKeyTime, input_start);
+    EXPECT_FALSE(line.DataWaiting());
+    clock.Set(LocalTime{1995, 12, 23, 10, 4, 9});
+  }
+}
+
 TEST_F(TerminalTest, DetectAnsiInALocalVisitSendsNothing) {
   door.caller.AnsiMode = 0;
   door.caller.LocalMode = 1;
@@ -198,6 +225,7 @@ TEST_F(TerminalTest, KeysDuringTheDisplay) {
       {0, "q", "", "", false},              // a stop key ends the display before it starts
       {0, "a", "", Picture(300), false},    // another byte is read and dropped
       {0, "aQ", "", Picture(300).substr(0, 256), false},  // stopped after its first block
+      {0, "\x1bOQ", "", Picture(300), false},  // F2's sequence holds a Q but stops nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caller_key);

@@ -198,11 +198,12 @@ TEST_F(SysopConsoleVisitTest, SysopKeysActAndTheCallersSequencesDoNot) {
   const int time_left = TimeLeftShown(opening);
   ASSERT_GT(time_left, 55) << Dump(opening);
 
-  // The caller's terminal sends the sequences of F5, F8, F10, the arrows, Home and Esc. They
-  // type nothing into the pause's input; a key and a Backspace after them show they were all
-  // read.
+  // The caller's terminal sends the sequences of F5, F8, F10, the arrows, Home and Esc, and
+  // a Linux console's F5 and rxvt's Shift-Insert. They type nothing into the pause's input; a
+  // key and a Backspace after them show they were all read.
   size_t mark = caller_->received().size();
-  caller_->Send("\x1b[15~\x1b[19~\x1b[21~\x1b[A\x1b[A\x1b[B\x1b[C\x1b[D\x1b[H\x1bOP\x1b");
+  caller_->Send("\x1b[15~\x1b[19~\x1b[21~\x1b[A\x1b[A\x1b[B\x1b[C\x1b[D\x1b[H\x1bOP"
+                "\x1b[[E\x1b[2$\x1b");
   caller_->Send("x\b");
   ASSERT_TRUE(caller_->ReadUntil("\b \b", mark).has_value()) << Printable(caller_->received());
   EXPECT_EQ(Printable(caller_->received().substr(mark)), "\\x08 \\x08");
