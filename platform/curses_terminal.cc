@@ -150,6 +150,10 @@ void CursesTerminal::Suspend() {
   set_term(term_);
   def_prog_mode();
   endwin();
+  // The other program starts on a clear screen: neither under what the normal screen held
+  // before the door (a terminal with an alternate screen) nor over the door's screen and its
+  // status lines (a terminal with one screen).
+  fputs(Capability("clear").c_str(), out_);
   fflush(out_);
 }
 

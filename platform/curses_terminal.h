@@ -52,8 +52,8 @@ class CursesTerminal : public Presenter, public Keyboard {
   std::string ReadKey() override;
   int PollFd() const override { return in_fd_; }
 
-  // Gives the terminal back in its normal mode for another program (the sysop's shell), and
-  // takes it over again afterwards; the next Present redraws everything.
+  // Gives the terminal back in its normal mode, its screen cleared, for another program (the
+  // sysop's shell), and takes it over again afterwards; the next Present redraws everything.
   void Suspend();
   void Resume();
 

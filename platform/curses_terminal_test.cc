@@ -154,8 +154,8 @@ TEST_F(CursesTerminalTest, PresentDrawsGlyphsAndOnlyChanges) {
   EXPECT_EQ(third.find('\a'), std::string::npos);
 }
 
-// Around the sysop's shell: the terminal in its normal mode and normal screen, then taken
-// over again, with everything drawn anew.
+// Around the sysop's shell: the terminal in its normal mode and normal screen, cleared, then
+// taken over again, with everything drawn anew.
 TEST_F(CursesTerminalTest, SuspendGivesTheNormalModeBackAndResumeRedrawsAll) {
   Screen screen;
   screen.PutText(3, 10, "Hello", kAttrNormal);
@@ -171,7 +171,11 @@ TEST_F(CursesTerminalTest, SuspendGivesTheNormalModeBackAndResumeRedrawsAll) {
   EXPECT_TRUE(normal.c_lflag & ICANON);
   EXPECT_TRUE(normal.c_lflag & ECHO);
   const std::string kLeaveAlternateScreen = "\x1b[?1049l";
-  EXPECT_NE(ReadMaster(kLeaveAlternateScreen).find(kLeaveAlternateScreen), std::string::npos);
+  const std::string kClear = "\x1b[H\x1b[2J";
+  const std::string suspended = ReadMaster(kClear);
+  const size_t left = suspended.find(kLeaveAlternateScreen);
+  ASSERT_NE(left, std::string::npos) << suspended;
+  EXPECT_NE(suspended.find(kClear, left), std::string::npos) << suspended;
 
   terminal_->Resume();
   terminal_->Present(screen);  // unchanged cells, drawn again all the same

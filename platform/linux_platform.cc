@@ -1,5 +1,6 @@
 #include "platform/linux_platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <exception>
 #include <stdexcept>
 
@@ -34,6 +36,43 @@ dev_t DeviceOfPath(const char* path) {
   struct stat st;
   if (path == nullptr || *path == '\0' || stat(path, &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
   return st.st_rdev;
+}
+
+// The name of terminal device `dev` under /dev (/dev/pts/N, /dev/ttyN, ...), or empty.
+std::string PathOfDevice(dev_t dev) {
+  for (const char* dir : {"/dev/pts", "/dev"}) {
+    DIR* entries = opendir(dir);
+    if (entries == nullptr) continue;
+    std::string found;
+    while (const struct dirent* entry = readdir(entries)) {
+      const std::string path = std::string(dir) + "/" + entry->d_name;
+      struct stat st;
+      if (lstat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == dev) {
+        found = path;
+        break;
+      }
+    }
+    closedir(entries);
+    if (!found.empty()) return found;
+  }
+  return {};
+}
+
+// The terminal of `tty_fd` (a descriptor of /dev/tty) opened by its own name, so that what
+// runs on it (the sysop's shell) finds the terminal's name in its descriptors; `tty_fd` itself
+// when that cannot be done. Takes `tty_fd` over.
+int OpenByOwnName(int tty_fd) {
+  const dev_t dev = TerminalDevice(tty_fd);
+  const std::string path = dev == 0 ? std::string() : PathOfDevice(dev);
+  if (path.empty()) return tty_fd;
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return tty_fd;
+  if (TerminalDevice(fd) != dev) {
+    close(fd);
+    return tty_fd;
+  }
+  close(tty_fd);
+  return fd;
 }
 
 // True when the terminal `fd` is one that the caller's line may use.
@@ -92,6 +131,7 @@ void LinuxPlatform::OpenSysopTerminal(const Options& options) {
     out_fd = 1;
   } else {
     int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) fd = OpenByOwnName(fd);
     if (fd >= 0 && !IsCallerLine(fd, options.driver_mode) && InForeground(fd)) {
       tty_fd_ = fd;
       in_fd = out_fd = fd;

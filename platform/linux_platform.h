@@ -3,9 +3,11 @@
 //    tty device (direct);
 //  - the sysop's terminal: in a local visit the door's standard input and output, which must
 //    be a terminal the door can take over (else the constructor throws: nobody could play); in
-//    a remote visit the controlling terminal when there is one and it is not the caller's line;
-//    otherwise none, and the screen is kept in memory only (a door running headless under a BBS);
-//  - the sysop's shell: on the sysop's terminal; a headless door has none.
+//    a remote visit the controlling terminal when there is one and it is not the caller's line,
+//    opened by its own name (/dev/pts/N, not /dev/tty); otherwise none, and the screen is kept
+//    in memory only (a door running headless under a BBS);
+//  - the sysop's shell: on the sysop's terminal, with its descriptors as standard input, output
+//    and error; a headless door has none.
 // The destructor restores the terminal and the line.
 #ifndef PLATFORM_LINUX_PLATFORM_H_
 #define PLATFORM_LINUX_PLATFORM_H_

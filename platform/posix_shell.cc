@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/curses_terminal.h"
 #include "platform/fault.h"
@@ -96,11 +97,6 @@ void PosixShell::GiveTerminal(int pgid) {
 
 ShellEnd PosixShell::Run() {
   const std::string program = Program(std::getenv("SHELL"));
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) ThrowErrno(errno, "shell: pipe");
-  Closer report_read{report[0]};
-  Closer report_write{report[1]};
-
   terminal_.Suspend();
   // The door's screen comes back on every way out, a fault included.
   struct Resumer {
@@ -108,9 +104,31 @@ ShellEnd PosixShell::Run() {
     ~Resumer() { terminal.Resume(); }
   } resumer{terminal_};
 
+  pid_t pid = -1;
+  const int err = Start(program, pid);
+  if (err != 0) {
+    // Said on the terminal's normal screen, which the sysop is left with when the door's
+    // screen is gone at its end (the fault report on the door's screen does not stay there).
+    const std::string said = std::string(FaultMessage(FaultFromErrno(err))) + ": the shell " +
+                             program + " cannot be started (" + std::strerror(err) + ")\r\n";
+    WithoutTtou([&] { [[maybe_unused]] ssize_t n = write(out_fd_, said.data(), said.size()); });
+    ThrowErrno(err, "shell: cannot start " + program);
+  }
+
+  ShellEnd end = Watch(pid);
+  GiveTerminal(getpgrp());
+  return end;
+}
+
+int PosixShell::Start(const std::string& program, pid_t& pid) {
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return errno;
+  Closer report_read{report[0]};
+  Closer report_write{report[1]};
+
   const pid_t own_group = getpgrp();
-  pid_t pid = fork();
-  if (pid < 0) ThrowErrno(errno, "shell: fork");
+  pid = fork();
+  if (pid < 0) return errno;
   if (pid == 0) StartInterpreter(program.c_str(), in_fd_, out_fd_, report[1]);
 
   close(report_write.fd);
@@ -124,15 +142,10 @@ ShellEnd PosixShell::Run() {
   do {
     got = read(report_read.fd, &err, sizeof err);
   } while (got < 0 && errno == EINTR);
-  if (got == static_cast<ssize_t>(sizeof err)) {
-    waitpid(pid, nullptr, 0);
-    GiveTerminal(own_group);
-    ThrowErrno(err, "shell: cannot start " + program);
-  }
-
-  ShellEnd end = Watch(pid);
+  if (got != static_cast<ssize_t>(sizeof err)) return 0;
+  waitpid(pid, nullptr, 0);
   GiveTerminal(own_group);
-  return end;
+  return err;
 }
 
 ShellEnd PosixShell::Watch(int pid) {

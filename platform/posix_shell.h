@@ -3,14 +3,18 @@
 //
 // The interpreter runs in a process group of its own, which holds the terminal's foreground
 // while it runs, so that the sysop's ^C and ^Z reach it and not the door (an interpreter that
-// stops is continued within a second: nothing else would). Its standard input,
-// output and error are the sysop's terminal; every other descriptor of the door is closed on
-// exec, so nothing of the caller's line reaches it. The door waits for it without spinning and
+// stops is continued within a second: nothing else would). Its standard input, output and
+// error are the descriptors of the sysop's terminal that the door was given; every other
+// descriptor of the door is closed on exec, so nothing of the caller's line reaches it. An
+// interpreter that cannot be started is said on the terminal's normal screen before the fault
+// is thrown. The door waits for it without spinning and
 // watches the caller's line and the end signals meanwhile: on a hang-up or SIGHUP/SIGTERM the
 // interpreter's group gets SIGHUP (SIGKILL half a second later if it is still there), and Run
 // returns kCut at once.
 #ifndef PLATFORM_POSIX_SHELL_H_
 #define PLATFORM_POSIX_SHELL_H_
+
+#include <sys/types.h>
 
 #include <string>
 
@@ -32,6 +36,9 @@ class PosixShell : public Shell {
   static std::string Program(const char* shell_variable);
 
  private:
+  // Starts the interpreter `program` as `pid`, in the terminal's foreground; 0, or the errno
+  // of a start that failed (the terminal's foreground then is the door's again).
+  int Start(const std::string& program, pid_t& pid);
   // Waits until the interpreter `pid` ends or the visit must end.
   ShellEnd Watch(int pid);
   // Ends the interpreter's process group and reaps the interpreter.

@@ -62,6 +62,16 @@ class PosixShellTest : public ::testing::Test {
     ASSERT_EQ(write(master_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   }
 
+  // What was written to the terminal so far.
+  std::string TerminalOutput() {
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(master_, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    return out;
+  }
+
   int master_ = -1, slave_ = -1, other_end_ = -1;
   FakeClock clock_;
   FakeLine line_{clock_};
@@ -129,6 +139,8 @@ TEST_F(PosixShellTest, StoppedShellIsContinued) {
   EXPECT_EQ(dir_.Read("resumed"), "yes\n");
 }
 
+// The fault is said on the cleared normal screen, where the sysop still reads it after the
+// door's screen is gone.
 TEST_F(PosixShellTest, ShellThatCannotStartIsFileNotFound) {
   setenv("SHELL", "/no/such/shell", 1);
   int number = 0;
@@ -138,6 +150,14 @@ TEST_F(PosixShellTest, ShellThatCannotStartIsFileNotFound) {
     number = fault.number();
   }
   EXPECT_EQ(number, kFaultFileNotFound);
+  const std::string shown = TerminalOutput();
+  const size_t cleared = shown.rfind("\x1b[H\x1b[2J");
+  ASSERT_NE(cleared, std::string::npos) << shown;
+  EXPECT_NE(shown.find("File not found: the shell /no/such/shell cannot be started (No such "
+                       "file or directory)\r",
+                       cleared),
+            std::string::npos)
+      << shown;
 }
 
 }  // namespace

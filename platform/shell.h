@@ -15,9 +15,10 @@ class Shell {
  public:
   virtual ~Shell() = default;
   // Runs the sysop's command interpreter interactively on the sysop's terminal, with the
-  // terminal in its normal mode, and blocks until it ends. A caller hanging up or an end
-  // signal (SIGHUP, SIGTERM) meanwhile ends it at once (kCut). The local screen is shown again
-  // at the next Present. Throws Fault when the interpreter cannot be started.
+  // terminal in its normal mode and cleared, and blocks until it ends. A caller hanging up or
+  // an end signal (SIGHUP, SIGTERM) meanwhile ends it at once (kCut). The local screen is
+  // shown again at the next Present. Throws Fault when the interpreter cannot be started,
+  // after saying so on the terminal where it stays once the door's screen is gone.
   virtual ShellEnd Run() = 0;
 };
 

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -132,6 +133,16 @@ bool StatusLines(const Rows& rows) {
          Columns(rows[24], 60, 9) == "HOME=Help";
 }
 
+// How the sysop's terminal runs the door.
+struct Sysop {
+  std::string term = "xterm-256color";
+  // SHELL's setting for env: "SHELL=..." or "-u SHELL".
+  std::string shell = "SHELL=/bin/sh";
+  // The pane outlives the door, showing what the door left on the terminal, and then
+  // "door-ended-" with the door's exit status.
+  bool pane_stays = false;
+};
+
 class SysopConsoleVisitTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -139,18 +150,20 @@ class SysopConsoleVisitTest : public ::testing::Test {
   }
 
   // A remote visit under DOOR.SYS on COM1, the caller's pseudo-terminal, up to the pause of
-  // the opening screen; the sysop's screen then.
-  Rows StartToPause(const std::string& shell = "/bin/sh") {
+  // the opening screen; the sysop's screen then. The sysop's terminal held a line of its own
+  // before the door began.
+  Rows StartToPause(const Sysop& sysop = {}) {
     pane_.reset();
     caller_ = std::make_unique<CallerPty>();
     dir_ = std::make_unique<DoorDir>();
     if (caller_->name().empty()) return {};
     dir_->WriteConfig(dir_->UpperCaseDoorSysPath());
     dir_->WriteFile("door.sys", JoinLines(RemoteCallerDoorSys(), "\r\n"), 0640);
-    pane_ = TmuxPane::Start("cd " + dir_->path() +
-                                " && exec env TERM=xterm-256color LANG=C.UTF-8 SHELL=" + shell +
-                                " LINTEL_COM1=" + caller_->name() + " " BRAMQUIZ_PATH
-                                " bramwell.cfg",
+    pane_ = TmuxPane::Start("cd " + dir_->path() + " && echo before the door && " +
+                                (sysop.pane_stays ? "" : "exec ") + "env " + sysop.shell +
+                                " TERM=" + sysop.term + " LANG=C.UTF-8 LINTEL_COM1=" +
+                                caller_->name() + " " BRAMQUIZ_PATH " bramwell.cfg" +
+                                (sysop.pane_stays ? "; echo door-ended-$?; exec sleep 60" : ""),
                             80, 25);
     if (pane_ == nullptr) return {};
     // Start-up: the terminal question, then the opening screen and its pause.
@@ -353,15 +366,65 @@ TEST_F(SysopConsoleVisitTest, HangUpOrEndSignalInTheShellEndsItAndTheVisitAtOnce
   }
 }
 
+// F5 on terminals with and without an alternate screen: the shell starts on a cleared
+// terminal (neither under what stood there before the door nor over the door's status lines),
+// with the terminal's own device as its standard descriptors, /bin/sh when SHELL names none;
+// the door's screen comes back whole afterwards.
+TEST_F(SysopConsoleVisitTest, ShellStartsOnTheClearedTerminalDevice) {
+  struct Case {
+    const char* term;
+    const char* shell;
+  } cases[] = {
+      {"xterm-256color", "-u SHELL"},
+      {"vt100", "SHELL="},
+  };
+  const std::string bin_sh = std::filesystem::canonical("/bin/sh").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + c.shell);
+    Rows opening = StartToPause({.term = c.term, .shell = c.shell});
+    ASSERT_TRUE(StatusLines(opening)) << Dump(opening);
+    const std::string tty = pane_->Tty();
+    ASSERT_EQ(tty.rfind("/dev/", 0), 0u) << tty;
+
+    pane_->SendKeys("F5");
+    Rows rows = Await([](const Rows& r) { return Shows(r, "$ ") || Shows(r, "# "); },
+                      "the shell's prompt");
+    // The prompt stands alone on the first row.
+    EXPECT_TRUE(rows[0].rfind("$ ", 0) == 0 || rows[0].rfind("# ", 0) == 0) << Dump(rows);
+    EXPECT_EQ(Dump(Rows(rows.begin() + 1, rows.end())).find_first_not_of("0123456789| \n"),
+              std::string::npos)
+        << Dump(rows);
+
+    pane_->SendKeys("echo \"tty=$(tty) ps=$(ps -o pid= -t $(tty) | grep -c \"^ *$$\\$\") "
+                    "exe=$(readlink /proc/$$/exe) fd0=$(readlink /proc/$$/fd/0)\"");
+    pane_->SendKeys("Enter");
+    const std::string seen = "tty=" + tty + " ps=1 exe=" + bin_sh + " fd0=" + tty;
+    Await([&](const Rows& r) { return Shows(r, seen); }, seen.c_str());
+
+    const size_t mark = caller_->received().size();
+    pane_->SendKeys("exit");
+    pane_->SendKeys("Enter");
+    ASSERT_TRUE(caller_->ReadUntil("I'm back. Thanks for waiting!", mark).has_value());
+    Await([](const Rows& r) { return Shows(r, "I'm back. Thanks for waiting!") && StatusLines(r); },
+          "the door's screen after the shell");
+    caller_->Send("\r");
+    rows = Await([&](const Rows& r) { return r == opening; }, "the opening screen whole");
+  }
+}
+
 // A shell that cannot be started is a fault: the error report and its log line, nothing
-// written back, and the sysop's terminal given back.
+// written back, and the sysop's terminal given back with the fault still to be read on it.
 TEST_F(SysopConsoleVisitTest, ShellThatCannotStartIsAFaultReport) {
-  ASSERT_TRUE(StatusLines(StartToPause("/no/such/shell")));
+  ASSERT_TRUE(StatusLines(StartToPause({.shell = "SHELL=/no/such/shell", .pane_stays = true})));
   const std::optional<std::string> door_sys = dir_->Read("door.sys");
   pane_->SendKeys("F5");
   Await([](const Rows& r) { return Shows(r, "File not found") && Shows(r, "Aborting"); },
         "the error report");
-  EXPECT_TRUE(AwaitEnd(seconds(5)));
+  Rows rows = Await([](const Rows& r) { return Shows(r, "door-ended-"); }, "the door's end");
+  EXPECT_EQ(rows[0], Columns("File not found: the shell /no/such/shell cannot be started (No "
+                             "such file or directory)" + std::string(80, ' '), 1, 80))
+      << Dump(rows);
+  EXPECT_TRUE(Shows(rows, "door-ended-1")) << Dump(rows);
   std::optional<std::string> log = dir_->Read("LINTEL.ERR");
   ASSERT_TRUE(log.has_value());
   EXPECT_EQ(log->rfind("Lintel: ERROR #  53  in Line 0  ON ", 0), 0u) << *log;

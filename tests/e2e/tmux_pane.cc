@@ -126,6 +126,12 @@ void TmuxPane::SendKeys(const std::string& keys) { Tmux({"send-keys", "-t", "doo
 
 bool TmuxPane::Running() { return Tmux({"has-session", "-t", "door"}).has_value(); }
 
+std::string TmuxPane::Tty() {
+  std::string name = Tmux({"display-message", "-p", "-t", "door", "#{pane_tty}"}).value_or("");
+  while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
 std::string Columns(const std::string& row, int col, int count) {
   if (col < 1 || static_cast<size_t>(col - 1) >= row.size()) return {};
   return row.substr(static_cast<size_t>(col - 1), static_cast<size_t>(count));

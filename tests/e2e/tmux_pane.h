@@ -38,6 +38,8 @@ class TmuxPane {
   void SendKeys(const std::string& keys);
   // True while the program runs in the pane.
   bool Running();
+  // The name of the pane's terminal device (/dev/pts/N); empty when tmux does not say.
+  std::string Tty();
 
  private:
   explicit TmuxPane(std::string dir) : dir_(std::move(dir)) {}
