@@ -2,17 +2,24 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all build play test bench asan fuzz clean deps screens
+.PHONY: all build play test bench asan fuzz clean screens
 
 all: build
 
-deps:
+# The packages each kind of work needs (tools/ensure-deps.sh), looked for once for each build
+# tree, and again when the script changes: DIR/.deps-build for building, DIR/.deps-test also
+# for the tests.
+%/.deps-build: tools/ensure-deps.sh
 	@sh tools/ensure-deps.sh
+	@mkdir -p $(@D) && touch $@
+%/.deps-test: tools/ensure-deps.sh
+	@sh tools/ensure-deps.sh test
+	@mkdir -p $(@D) && touch $@
 
-$(BUILD)/CMakeCache.txt: | deps
+$(BUILD)/CMakeCache.txt: | $(BUILD)/.deps-build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-build: $(BUILD)/CMakeCache.txt
+build: $(BUILD)/.deps-build $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 # A local visit of the door in the prepared door directory, after the daily reset, so that
@@ -24,14 +31,14 @@ play: build
 screens: build
 	$(BUILD)/obj/game/screens/drawscreens game/assets game/screens/*.screen
 
-test: build
+test: $(BUILD)/.deps-test build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	sh bench/run.sh $(BUILD)
 
 # The same tests under AddressSanitizer and UBSan.
-asan: | deps
+asan: build-asan/.deps-test
 	cmake -S . -B build-asan -DBRAMWELL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)

@@ -1,21 +1,55 @@
 #!/bin/sh
-# Installs the Debian packages the build needs when a fresh machine lacks them.
-# With "fuzz": also clang-14 and its fuzzer runtime.
+# Installs the Debian packages that the build needs when the machine lacks them, after one
+# "apt-get update". Nothing is run, and no password asked for, when all is there. Libraries
+# are looked for through the compiler, so the check holds on any architecture.
+#   ensure-deps.sh        the build: cmake, g++, GoogleTest, ncursesw
+#   ensure-deps.sh test   also what "make test" needs: tmux
+#   ensure-deps.sh fuzz   also clang-14 and its fuzzer runtime
 set -e
 need=""
-command -v cmake >/dev/null 2>&1 || need="$need cmake"
-command -v g++ >/dev/null 2>&1 || need="$need g++"
-[ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev libgmock-dev"
-command -v tmux >/dev/null 2>&1 || need="$need tmux"
-[ -f /usr/include/curses.h ] && [ -f /usr/lib/x86_64-linux-gnu/libncursesw.a ] || need="$need libncurses-dev"
-if [ "$1" = fuzz ]; then
-  command -v clang++-14 >/dev/null 2>&1 || need="$need clang-14"
-  ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
-    need="$need libclang-rt-14-dev"
+want() { need="$need $*"; }
+have() { command -v "$1" >/dev/null 2>&1; }
+# True when the C++ compiler $1 takes the program on standard input with the further arguments
+# (a syntax check, or a link).
+compiles() {
+  compiler=$1
+  shift
+  have "$compiler" && "$compiler" -x c++ - -o /dev/null "$@" >/dev/null 2>&1
+}
+
+mode=${1-}
+case $mode in
+  "" | test | fuzz) ;;
+  *) echo "usage: ensure-deps.sh [test | fuzz]" >&2; exit 2 ;;
+esac
+have cmake || want cmake
+have g++ || want g++
+# GoogleTest and GoogleMock headers.
+printf '#include <gtest/gtest.h>\n#include <gmock/gmock.h>\n' |
+  compiles g++ -std=c++20 -fsyntax-only || want libgtest-dev libgmock-dev
+# ncursesw with its wide-character calls, also as the static archives the door links.
+printf '#include <curses.h>\nint main() { wchar_t w[2] = {0}; return addnwstr(w, 1); }\n' |
+  compiles g++ -D_XOPEN_SOURCE_EXTENDED -static -lncursesw -ltinfo || want libncurses-dev
+# The tests: the door on a terminal emulator.
+if [ "$mode" = test ]; then
+  have tmux || want tmux
 fi
-if [ -n "$need" ]; then
-  echo "installing:$need"
-  if [ "$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $need
+if [ "$mode" = fuzz ]; then
+  have clang++-14 || want clang-14
+  printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n' |
+    compiles clang++-14 -fsanitize=fuzzer || want libclang-rt-14-dev
 fi
+
+[ -z "$need" ] && exit 0
+echo "installing:$need"
+if [ "$(id -u)" = 0 ]; then
+  sudo=""
+elif have sudo; then
+  sudo=sudo
+else
+  echo "ensure-deps: as root, run: apt-get update && apt-get install$need" >&2
+  exit 1
+fi
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $need
