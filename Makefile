@@ -1,16 +1,20 @@
 # Front door for the build: everything goes through CMake in build/.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all build play test bench asan fuzz clean screens
+.PHONY: all build play test bench asan fuzz clean screens install deb
 
 all: build
 
 # The packages each kind of work needs (tools/ensure-deps.sh), looked for once for each build
-# tree, and again when the script changes: DIR/.deps-build for building, DIR/.deps-test also
-# for the tests.
+# tree, and again when the script changes: DIR/.deps-build for building, DIR/.deps-deb also
+# for the Debian package, DIR/.deps-test also for the tests.
 %/.deps-build: tools/ensure-deps.sh
 	@sh tools/ensure-deps.sh
+	@mkdir -p $(@D) && touch $@
+%/.deps-deb: tools/ensure-deps.sh
+	@sh tools/ensure-deps.sh deb
 	@mkdir -p $(@D) && touch $@
 %/.deps-test: tools/ensure-deps.sh
 	@sh tools/ensure-deps.sh test
@@ -33,6 +37,15 @@ screens: build
 
 test: $(BUILD)/.deps-test build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The programs, the door template, the guide and the manual pages under $(PREFIX) (DESTDIR is
+# honoured); a sysop's door directory is never touched.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package bramwell-trivia_VERSION_ARCH.deb in $(BUILD)/.
+deb: $(BUILD)/.deps-deb build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	sh bench/run.sh $(BUILD)

@@ -3,7 +3,8 @@
 # "apt-get update". Nothing is run, and no password asked for, when all is there. Libraries
 # are looked for through the compiler, so the check holds on any architecture.
 #   ensure-deps.sh        the build: cmake, g++, GoogleTest, ncursesw
-#   ensure-deps.sh test   also what "make test" needs: tmux
+#   ensure-deps.sh deb    also what CPack's Debian package needs
+#   ensure-deps.sh test   also what "make test" needs: tmux, mandoc, the package and lintian
 #   ensure-deps.sh fuzz   also clang-14 and its fuzzer runtime
 set -e
 need=""
@@ -19,8 +20,8 @@ compiles() {
 
 mode=${1-}
 case $mode in
-  "" | test | fuzz) ;;
-  *) echo "usage: ensure-deps.sh [test | fuzz]" >&2; exit 2 ;;
+  "" | deb | test | fuzz) ;;
+  *) echo "usage: ensure-deps.sh [deb | test | fuzz]" >&2; exit 2 ;;
 esac
 have cmake || want cmake
 have g++ || want g++
@@ -30,9 +31,17 @@ printf '#include <gtest/gtest.h>\n#include <gmock/gmock.h>\n' |
 # ncursesw with its wide-character calls, also as the static archives the door links.
 printf '#include <curses.h>\nint main() { wchar_t w[2] = {0}; return addnwstr(w, 1); }\n' |
   compiles g++ -D_XOPEN_SOURCE_EXTENDED -static -lncursesw -ltinfo || want libncurses-dev
-# The tests: the door on a terminal emulator.
+# The Debian package: its library dependencies come from dpkg-shlibdeps, which CPack runs on
+# the files that "file" finds to be programs.
+if [ "$mode" = deb ] || [ "$mode" = test ]; then
+  have dpkg-shlibdeps || want dpkg-dev
+  have file || want file
+fi
+# The tests: the door on a terminal emulator, the manual pages' lint, the package's.
 if [ "$mode" = test ]; then
   have tmux || want tmux
+  have mandoc || want mandoc
+  have lintian || want lintian
 fi
 if [ "$mode" = fuzz ]; then
   have clang++-14 || want clang-14
