@@ -1,6 +1,7 @@
-// A caller's visit played by the door of an unpacked package: ROOT/usr/bin/bramquiz in a door
-// directory filled from the package's template ROOT/usr/share/bramwell/door, as a sysop sets
-// one up. Run by package_test.sh with ROOT as the only argument.
+// The programs of an unpacked package as a sysop and a caller meet them: ROOT/usr/bin/bramcfg
+// sets up an empty door directory from the package's template ROOT/usr/share/bramwell/door,
+// and ROOT/usr/bin/bramquiz plays a caller's visit there. Run by package_test.sh with ROOT as
+// the only argument.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,25 +40,40 @@ std::string Tail(const DoorProcess& door) {
   return Printable(all.substr(all.size() > 600 ? all.size() - 600 : 0));
 }
 
-TEST(PackagedDoorTest, OneQuestionGameFromTheTemplateWritesDoorSysBack) {
+TEST(PackagedDoorTest, SetUpByBramcfgThenAGameWritesDoorSysBack) {
   ASSERT_FALSE(package_root.empty()) << "usage: package_visit ROOT";
-  DoorDir dir;
   namespace fs = std::filesystem;
-  const fs::path tmpl = fs::path(package_root) / "usr/share/bramwell/door";
+  const fs::path root(package_root);
+  const fs::path tmpl = root / "usr/share/bramwell/door";
   ASSERT_TRUE(fs::is_directory(tmpl)) << tmpl;
+  DoorDir dir;
+  fs::remove(dir.PathOf("open.ans"));  // an empty door directory
+
+  // The sysop sets it up: "bramcfg DIR", from elsewhere, fills it from the package's template
+  // and writes the form's entries, one question a day.
+  DoorProcess cfg = DoorProcess::StartProgramOnTerminal(
+      (root / "usr/bin/bramcfg").string(), package_root, {dir.path()}, std::chrono::seconds(10));
+  ASSERT_TRUE(cfg.ReadUntilInOrder({"CONFIGURATION", "Drop", "File:"})) << Tail(cfg);
+  cfg.Send(dir.PathOf("door.sys") + "\rPackaged BBS\rSysop\rName\r1\r");
+  std::optional<DoorExit> set_up = cfg.WaitExit();
+  ASSERT_TRUE(set_up.has_value()) << "bramcfg did not end: " << Tail(cfg);
+  EXPECT_TRUE(set_up->exited && set_up->status == 0) << "ended with " << set_up->status;
+  EXPECT_EQ(dir.Read("bramwell.cfg"),
+            JoinLines({dir.PathOf("door.sys"), "Packaged BBS", "Sysop", "Name", "1"}, "\r\n"));
+  size_t copied = 0;
   for (const auto& entry : fs::directory_iterator(tmpl)) {
-    fs::copy_file(entry.path(), dir.PathOf(entry.path().filename().string()),
-                  fs::copy_options::overwrite_existing);
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(dir.Read(name), ReadWholeFile(entry.path().string())) << name << " not copied";
+    ++copied;
   }
-  // One question a day, answered right: a score of 1,000 for the top ten.
-  dir.WriteFile("bramwell.cfg",
-                JoinLines({dir.PathOf("door.sys"), "Packaged BBS", "Sysop", "Name", "1"}, "\r\n"),
-                0644);
+  EXPECT_GT(copied, 0u) << "an empty template";
+
+  // A caller's visit in it, the right answer given: a score of 1,000 for the top ten.
   dir.WriteFile("door.sys", JoinLines(RemoteCallerDoorSys(), "\r\n"), 0644);
   const std::string stderr_path = dir.path() + ".stderr";
 
   DoorProcess door =
-      DoorProcess::StartProgram((fs::path(package_root) / "usr/bin/bramquiz").string(), dir.path(),
+      DoorProcess::StartProgram((root / "usr/bin/bramquiz").string(), dir.path(),
                                 {"bramwell.cfg", "/FD"}, stderr_path, std::chrono::seconds(20));
   ASSERT_TRUE(door.AnswerAnsiRequest()) << Printable(door.received());
   // The opening screen is the template's.
