@@ -1,6 +1,8 @@
 #include "game/game_config.h"
 
-#include "dropfile/conversions.h"
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/fault.h"
 #include "platform/text_file.h"
 
@@ -87,7 +89,34 @@ std::vector<std::string> ReadConfigItems(std::string_view content, size_t count)
 }
 
 int16_t ItemNumber(std::string_view item) {
-  return lintel::RoundTo16(lintel::NumberValue(item));
+  size_t i = 0;
+  const size_t n = item.size();
+  auto digit = [&](size_t at) { return at < n && item[at] >= '0' && item[at] <= '9'; };
+  while (i < n && item[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (item[i] == '+' || item[i] == '-')) negative = item[i++] == '-';
+
+  // The whole part, held just past the 16-bit range: anything beyond it overflows anyway.
+  constexpr int32_t kPastRange = 32769;
+  int32_t whole = 0;
+  for (; digit(i); ++i) whole = std::min(kPastRange, whole * 10 + (item[i] - '0'));
+  // Rounded on the decimal digits as written: the first one decides, unless it is a 5 with
+  // nothing but zeros after it, an exact half, which goes to the even neighbour.
+  if (i < n && item[i] == '.' && digit(i + 1)) {
+    const char first = item[++i];
+    bool beyond_half = false;
+    for (++i; digit(i); ++i) beyond_half = beyond_half || item[i] != '0';
+    if (first > '5' || (first == '5' && (beyond_half || whole % 2 == 1))) {
+      whole = std::min(kPastRange, whole + 1);
+    }
+  }
+  const int32_t value = negative ? -whole : whole;
+  if (value < INT16_MIN || value > INT16_MAX) {
+    throw lintel::Fault(lintel::kFaultOverflow, 0,
+                        "Overflow: the questions per day \"" + std::string(item) +
+                            "\" do not fit a 16-bit counter");
+  }
+  return static_cast<int16_t>(value);
 }
 
 int16_t QuestionsPerDay(lintel::Door& door) {

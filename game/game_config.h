@@ -29,8 +29,10 @@ inline constexpr int16_t kDefaultQuestionsPerDay = 20;
 std::vector<std::string> ReadConfigItems(std::string_view content, size_t count);
 
 // The number an item gives: its leading decimal number (blanks before it skipped, a sign
-// allowed, 0 without one) rounded to the nearest whole number, a half to the even neighbour.
-// Fault 6 "Overflow" beyond a 16-bit counter.
+// allowed, then digits with at most one decimal point; 0 without one) rounded to the nearest
+// whole number exactly on its decimal digits, a half to the even neighbour. Nothing else
+// counts as part of the number: "12e1" and "12d6" are 12. Fault 6 "Overflow" beyond a 16-bit
+// counter.
 int16_t ItemNumber(std::string_view item);
 
 // Questions for today: reads "bramwell.cfg" in the door's directory and takes its fifth item's

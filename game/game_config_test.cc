@@ -61,8 +61,29 @@ TEST(ConfigItemsTest, ItemNumberRoundsHalfToEven) {
   };
   const Case cases[] = {{"12", 12},  {"12 questions", 12}, {"2.5", 2}, {"3.5", 4},
                         {"2.6", 3},  {"ten", 0},           {"", 0},    {"-3", -3},
-                        {"+7", 7},   {"0.4", 0}};
+                        {"+7", 7},   {"0.4", 0},
+                        // Digits and one decimal point only: no exponent of any letter.
+                        {"12e1", 12}, {"12E1", 12}, {"12d6", 12}, {"12D-1", 12}, {"1.5e3", 2},
+                        {"1.2.3", 1}, {"12.", 12}, {".", 0}, {"+ 3", 0}, {"0x10", 0},
+                        // Rounded on the digits as written, not through a binary fraction.
+                        {"2.50000000000000000001", 3}, {"2.49999999999999999999", 2},
+                        {"3.50000000000000000000", 4}, {"0.5", 0}, {".51", 1}, {"-2.5", -2},
+                        {"-3.5", -4}, {"-0.5", 0}, {"0000000000000000000000012.5", 12},
+                        {"32767.4", 32767}, {"-32768.5", -32768}};
   for (const Case& c : cases) EXPECT_EQ(ItemNumber(c.item), c.value) << c.item;
+}
+
+TEST(ConfigItemsTest, ItemNumberBeyondACounterIsOverflow) {
+  for (const char* item : {"32768", "32767.5", "-32769", "-32768.51", "99999999999999999999999",
+                           "12345678901234567890.1"}) {
+    SCOPED_TRACE(item);
+    try {
+      ItemNumber(item);
+      ADD_FAILURE() << "no fault";
+    } catch (const lintel::Fault& f) {
+      EXPECT_EQ(f.number(), lintel::kFaultOverflow);
+    }
+  }
 }
 
 class QuestionsPerDayTest : public GameTest {};
@@ -72,7 +93,8 @@ TEST_F(QuestionsPerDayTest, CountBelowOneCountsAsTwenty) {
     const char* fifth;
     int16_t count;
   };
-  const Case cases[] = {{"12", 12}, {"1", 1}, {"0", 20}, {"-5", 20}, {"many", 20}, {"2.5", 2}};
+  const Case cases[] = {{"12", 12}, {"1", 1}, {"0", 20}, {"-5", 20}, {"many", 20}, {"2.5", 2},
+                        {"12e1", 12}, {"12d6", 12}};
   for (const Case& c : cases) {
     WriteConfig(c.fifth);
     EXPECT_EQ(QuestionsPerDay(door), c.count) << c.fifth;

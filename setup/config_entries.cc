@@ -15,6 +15,16 @@ bool IsOneItem(std::string_view entry) {
   return entry.size() >= 2 && entry.find('"', 1) == entry.size() - 1;
 }
 
+std::optional<std::string> SavedEntry(std::string_view typed, bool comma_allowed) {
+  std::string entry = TrimEntry(typed);
+  if (!IsOneItem(entry)) return std::nullopt;
+  if (!comma_allowed && entry.find(',') != std::string::npos) return std::nullopt;
+  if (entry.empty() || entry.front() != '"' || entry.find(',') != std::string::npos) return entry;
+  // Without its quotes the item reads the same to the game, which drops the blanks around a
+  // plain item as the start-up does: `""` and `"  "` are empty.
+  return TrimEntry(std::string_view(entry).substr(1, entry.size() - 2));
+}
+
 bool TextEntriesComplete(const ConfigEntries& entries) {
   return !entries.drop_file_path.empty() && !entries.bbs_name.empty() &&
          !entries.sysop_first_name.empty() && !entries.sysop_last_name.empty();

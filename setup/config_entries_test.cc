@@ -1,5 +1,8 @@
 #include "setup/config_entries.h"
 
+#include <optional>
+#include <string>
+
 #include "gtest/gtest.h"
 
 namespace lintel {
@@ -32,6 +35,32 @@ TEST(ConfigEntriesTest, AnEntryIsWrittenOnlyWhenItReadsBackAsOneItem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     EXPECT_EQ(IsOneItem(c.entry), c.one_item);
+  }
+}
+
+TEST(ConfigEntriesTest, QuotesAreKeptOnlyWhereTheGameNeedsThem) {
+  struct Case {
+    const char* typed;
+    bool comma_allowed;
+    std::optional<std::string> saved;  // nothing: typed again
+  } cases[] = {
+      {"  /home/bbs/door.sys ", false, "/home/bbs/door.sys"},
+      {"\"/home/bbs/door.sys\"", false, "/home/bbs/door.sys"},
+      {" \" /home/bbs/door.sys \" ", false, "/home/bbs/door.sys"},
+      {"\"/home/bbs,1/door.sys\"", false, std::nullopt},  // the start-up would keep the quotes
+      {"/home/bbs,1/door.sys", false, std::nullopt},
+      {"\"Bramwell BBS\"", true, "Bramwell BBS"},
+      {"\"Bramwell, BBS\"", true, "\"Bramwell, BBS\""},
+      {"Bramwell, BBS", true, std::nullopt},
+      {"Joe's \"Trivia\" Board", true, "Joe's \"Trivia\" Board"},
+      {"\"15\"", true, "15"},
+      {"\"\"", true, ""},  // empty, as if nothing was typed
+      {"\"  \"", false, ""},
+      {"\"Smith", true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(SavedEntry(c.typed, c.comma_allowed), c.saved);
   }
 }
 

@@ -29,30 +29,31 @@ struct FormEntry {
   uint8_t typing_attr;
   std::string ConfigEntries::*value;
   const char* shown;  // shown in the field before typing
+  bool comma_allowed;  // in double quotes; never in the drop-file path
 };
 
 constexpr FormEntry kEntries[] = {
     {"Enter Full Path to your Drop File:", 8, 36, 37, Attr(kYellow, kBlue),
-     &ConfigEntries::drop_file_path, ""},
+     &ConfigEntries::drop_file_path, "", false},
     {"Enter your BBS Name              :", 10, 36, 34, Attr(kYellow, kBlue),
-     &ConfigEntries::bbs_name, ""},
+     &ConfigEntries::bbs_name, "", true},
     {"Enter Sysop's FIRST Name         :", 12, 36, 33, Attr(kYellow, kBlue),
-     &ConfigEntries::sysop_first_name, ""},
+     &ConfigEntries::sysop_first_name, "", true},
     {"Enter Sysop's LAST Name          :", 14, 36, 33, Attr(kBrightWhite, kBlue),
-     &ConfigEntries::sysop_last_name, ""},
+     &ConfigEntries::sysop_last_name, "", true},
     {"Number of questions per day:", 16, 70, 3, Attr(kBrightWhite, kBlue),
-     &ConfigEntries::questions_per_day, kDefaultQuestionsPerDay},
+     &ConfigEntries::questions_per_day, kDefaultQuestionsPerDay, true},
 };
 
-// One entry, read again after "Redo from start" until it is one item of its line.
+// One entry, read again after "Redo from start" until it can be saved (SavedEntry).
 std::optional<std::string> ReadItem(EntryEditor& editor, const FormEntry& entry) {
   EntryField field{entry.row, entry.col, entry.width, entry.typing_attr, entry.shown,
                    kBrightOnBlue};
   for (;;) {
     std::optional<std::string> typed = editor.Read(field);
     if (!typed) return std::nullopt;
-    std::string item = TrimEntry(*typed);
-    if (IsOneItem(item)) return item;
+    std::optional<std::string> item = SavedEntry(*typed, entry.comma_allowed);
+    if (item) return item;
     editor.Erase();
     editor.Notice(entry.row + 1, 1, kRedo, Attr(kLightRed, kBlack));
   }

@@ -169,6 +169,44 @@ TEST_F(ConfigFormTest, AnEntryWithAnUnquotedCommaIsReadAgain) {
   EXPECT_EQ(Row(15), "");
 }
 
+TEST_F(ConfigFormTest, AQuotedPathIsSavedAsTheStartUpReadsIt) {
+  // A comma in the path can never work: it is typed again, quoted or not.
+  Enter({"\"/home/bbs,1/door.sys\"", "/home/bbs,1/door.sys", "\"/home/bbs/door.sys\"",
+         "\"Bramwell BBS\"", "Ann", "Smith", "\"15\""});
+  EXPECT_EQ(Run().result, FormOutcome::kSaved);
+  EXPECT_EQ(Config(), "/home/bbs/door.sys\r\nBramwell BBS\r\nAnn\r\nSmith\r\n15\r\n");
+
+  // An entry of two quotes is empty.
+  dir.Write("bramwell.cfg", "old\r\n");
+  screen = Screen();
+  Enter({kPath, "\"\"", "Ann", "Smith", "20"});
+  EXPECT_EQ(Run().result, FormOutcome::kIncomplete);
+  EXPECT_EQ(Config(), "old\r\n");
+  EXPECT_EQ(Row(18), "ALL information MUST be completed!  Install NOT complete!");
+}
+
+TEST_F(ConfigFormTest, EscInTheQuestionsEntryShowsTwentyAgain) {
+  Enter({kPath, "Bramwell BBS", "Ann", "Smith"});
+  keyboard.Type("15\x1b");
+  EXPECT_EQ(Run().result, FormOutcome::kCancelled);  // the keys ran out in the entry
+  EXPECT_EQ(Row(16), "Number of questions per day:                                         20");
+  EXPECT_EQ(screen.at(16, 70).attr, Attr(kBrightWhite, kBlue));
+  EXPECT_EQ(screen.at(16, 72).attr, kField);
+  EXPECT_EQ(screen.cursor_col(), 70);
+
+  // The next key takes the "20" away again, as the first one does; Enter alone writes it.
+  screen = Screen();
+  Enter({kPath, "Bramwell BBS", "Ann", "Smith"});
+  keyboard.Type("15\x1b" "7\x1b\r");
+  EXPECT_EQ(Run().result, FormOutcome::kSaved);
+  EXPECT_EQ(Config(), std::string(kPath) + "\r\nBramwell BBS\r\nAnn\r\nSmith\r\n20\r\n");
+  screen = Screen();
+  Enter({kPath, "Bramwell BBS", "Ann", "Smith"});
+  keyboard.Type("15\x1b" "7\r");
+  EXPECT_EQ(Run().result, FormOutcome::kSaved);
+  EXPECT_EQ(Config(), std::string(kPath) + "\r\nBramwell BBS\r\nAnn\r\nSmith\r\n7\r\n");
+}
+
 TEST_F(ConfigFormTest, BackspaceAndEscTakeTypedTextBack) {
   keyboard.Type("\b");  // nothing to take back
   keyboard.Type("abc\b\bd");

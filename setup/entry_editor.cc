@@ -54,6 +54,7 @@ std::optional<std::string> EntryEditor::Read(const EntryField& field) {
         if (!text_.empty()) TakeBackOne();
       } else if (c == kEscape) {
         while (!text_.empty()) TakeBackOne();
+        DrawField();  // the field as it was before typing, its shown value ("20") included
       } else if (static_cast<unsigned char>(c) >= 32) {
         TypeOne(c);
       }

@@ -1,7 +1,8 @@
 // Reading one entry of the set-up form on the local screen: the field is drawn, the cursor
 // stands where the typed text ends, printable keys are echoed there in the entry's typing
 // colour (running on past the field and onto the next row when the text is longer), Backspace
-// takes the last character back and Esc the whole text, and Enter ends the entry. What the text
+// takes the last character back and Esc the whole text, showing the field's value ("20") again,
+// and Enter ends the entry. What the text
 // covered comes back when it is taken back. Ctrl-C, a closed terminal or a signal to end cancel
 // the form.
 #ifndef SETUP_ENTRY_EDITOR_H_
