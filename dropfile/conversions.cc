@@ -178,6 +178,14 @@ std::string UpperCase(std::string_view text) {
   return out;
 }
 
+std::string ControlsAsBlanks(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  }
+  return out;
+}
+
 std::string NumberText(int64_t value) { return std::to_string(value); }
 
 std::string SignedText(int64_t value) {

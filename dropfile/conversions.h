@@ -33,6 +33,9 @@ std::string_view PartOf(std::string_view text, size_t first, size_t count);
 // Blanks (32) removed at both ends, and letters a-z upper-cased.
 std::string Trim(std::string_view text);
 std::string UpperCase(std::string_view text);
+// Bytes below 32 and 127 made blanks: a text from outside (a caller's name) that is shown to
+// callers then moves no cursor, starts no control sequence and keeps to its line of a file.
+std::string ControlsAsBlanks(std::string_view text);
 // Decimal text of a number without blanks, and with a leading blank for 0 or more.
 std::string NumberText(int64_t value);
 std::string SignedText(int64_t value);

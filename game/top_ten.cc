@@ -80,7 +80,8 @@ TopTen ParseTopTen(std::string_view content) {
     size_t comma = line.find(',');
     if (comma == std::string::npos) continue;  // score 0 and no name
     list.entries[i].score = ScoreOf(std::string_view(line).substr(0, comma));
-    list.entries[i].name = line.substr(comma + 1);
+    // A list written before names were cleaned, or edited by hand, goes out clean as well.
+    list.entries[i].name = lintel::ControlsAsBlanks(std::string_view(line).substr(comma + 1));
   }
   return list;
 }
@@ -129,12 +130,9 @@ TopTen ReadTopTen(Door& door) {
 
 bool EnterScore(TopTen& list, int32_t score, std::string_view caller_name) {
   auto& entries = list.entries;
-  // A line end or end-of-file mark in a name (a binary drop file can hold any byte) would cut
-  // its line of the data file and push the entries after it out: each becomes a blank.
-  std::string name(caller_name);
-  for (char& c : name) {
-    if (c == '\r' || c == '\n' || c == '\x1a') c = ' ';
-  }
+  // A drop file can hold any byte in a name: a line end or end-of-file mark would cut its line
+  // of the data file, and an ESC would reach every caller who views the list.
+  std::string name = lintel::ControlsAsBlanks(caller_name);
   const std::string wanted = lintel::UpperCase(name);
   size_t drop = entries.size() - 1;
   for (size_t i = 0; i < entries.size(); ++i) {

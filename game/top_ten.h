@@ -61,7 +61,8 @@ class TopTenLock {
 
 // The data file's content as a list: line 1 the path, then each line with a comma an entry
 // (the score the number before the first comma, blanks ignored, rounded and held to 32 bits;
-// the name all after it); a line without one is score 0 with no name. Fewer than eleven lines
+// the name all after it, control bytes made blanks); a line without one is score 0 with no
+// name. Fewer than eleven lines
 // are fault 62 "Input Past End".
 TopTen ParseTopTen(std::string_view content);
 // The data file's content for a list, every score printed as a number is (' 5000 ,A Caller').
@@ -75,11 +76,12 @@ std::optional<std::string> ReadDataHead(lintel::Door& door, size_t max_lines);
 // cannot be read is a fault, never replaced. Remembers the bulletin path for ShowTopTen.
 // Called under TopTenLock.
 TopTen ReadTopTen(lintel::Door& door);
-// Enters `score` for `name`, compared without regard to case and stored after NameCase (a CR,
-// LF or end-of-file mark in it made a blank, so that it keeps to its line): a name already
-// listed with a score as good or better leaves the list as it is; otherwise the name's older
-// entry, or entry 10, drops out and the new score goes in after every score at least as high.
-// Returns true when the list changed.
+// Enters `score` for `name`, compared without regard to case and stored after NameCase (its
+// bytes below 32 and 127 made blanks, so that it keeps to its line and sends no control
+// sequence to the callers who view the list): a name already listed with a score as good or
+// better leaves the list as it is; otherwise the name's older entry, or entry 10, drops out
+// and the new score goes in after every score at least as high. Returns true when the list
+// changed.
 bool EnterScore(TopTen& list, int32_t score, std::string_view name);
 // Writes the plain bulletin, the data file and the ANSI bulletin from `list`, each replaced
 // whole. The bulletins carry the date and time of the door's clock. Called under TopTenLock.

@@ -74,7 +74,9 @@ void ShowTopTen(Door& door, std::string_view ask) {
     throw lintel::Fault(lintel::kFaultInputPastEnd, 0, "top-ten bulletin has too few lines");
   }
   for (size_t i = 0; i < kShownLines; ++i) {
-    lintel::Display(door, lines[i], {.fg = kLineColours[i], .newline = 1});
+    // Names stored before they were cleaned of control bytes are shown without them.
+    lintel::Display(door, lintel::ControlsAsBlanks(lines[i]),
+                    {.fg = kLineColours[i], .newline = 1});
   }
   lintel::Pause(door);
 }

@@ -165,6 +165,8 @@ TEST(EnterScoreTest, Cases) {
       {"stored after NameCase", {}, 100, "A CALLER III", true, {{100, "A Caller III"}}},
       {"a line end or end-of-file mark in a name becomes a blank", {{50, "evil name x y"}},
        100, "EVIL\rNAME\nX\x1aY", true, {{100, "Evil Name X Y"}}},
+      {"so does every other control byte", {{50, "a b c d e"}}, 100,
+       "A\x1b" "B\x07" "C\x7f" "D\tE", true, {{100, "A B C D E"}}},
       {"listed lower at entry 1: replaced in place",
        {{1000, "A CALLER"}, {900, "B"}}, 2000, "a caller", true,
        {{2000, "A Caller"}, {900, "B"}}},
@@ -191,6 +193,9 @@ TEST_F(TopTenTest, ReadTopTenTakesWhatEachLineHolds) {
       {"lines without commas",
        "X.BLT\r\nno comma here\r\n5000\r\n\r\n,Name Only\r\n" + NoNames(6), "X.BLT",
        {{0, ""}, {0, ""}, {0, ""}, {0, "Name Only"}}, "NO NAME"},
+      {"control bytes in names",
+       "X.BLT\r\n 9 ,A\x1b]0;Owned\x07" "Caller\r\n 8 ,\x1b[2J\x7f\r\n" + NoNames(8), "X.BLT",
+       {{9, "A ]0;Owned Caller"}, {8, " [2J "}}, "NO NAME"},
       {"scores that are not numbers, blanks, fractions, signs and later commas",
        "X.BLT\nabc,One\n 1 500 ,Two\n2.5,Three\n3.5,Four\n-7,Five\n99999999999,Six\n"
        "5,Smith, Jr\n7e2x,Eight\n\t12\t,Nine\n,\n",
@@ -589,6 +594,20 @@ TEST_F(ShowTopTenTest, ShowsTheFirst14BulletinLinesInTheirColours) {
       << Visible(sent);
   EXPECT_NE(sent.find("Press <"), std::string::npos);
   EXPECT_EQ(line.DataWaiting(), false);
+}
+
+TEST_F(ShowTopTenTest, ControlBytesInAnExistingListAreShownAsBlanks) {
+  std::string bulletin = dir.Read("BRAMWEL.BLT");
+  bulletin.replace(bulletin.find("Top Caller"), 10, "Top\x1b]0;x\x07\x1b[2JCa\x7f");
+  dir.Write("BRAMWEL.BLT", bulletin);
+  line.Feed("\r\r");
+  ShowTopTen(door, "y");
+  std::string sent = TakeSent();
+  EXPECT_NE(sent.find(" 1. Top ]0;x  [2JCa "), std::string::npos) << Visible(sent);
+  EXPECT_EQ(sent.find("\x1b]"), std::string::npos);
+  EXPECT_EQ(sent.find('\x07'), std::string::npos);
+  EXPECT_EQ(sent.find('\x7f'), std::string::npos);
+  EXPECT_EQ(screen.RowText(4).substr(10, 20), " 1. Top ]0;x  [2JCa ");
 }
 
 TEST_F(ShowTopTenTest, WithoutTheOfferTheListComesAtOnceFromThePathReadEarlier) {
