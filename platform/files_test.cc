@@ -253,6 +253,41 @@ TEST_F(FilesTest, FailuresCarryTheDosFaultNumber) {
   EXPECT_TRUE(Entries("dir").empty());
 }
 
+TEST_F(FilesTest, AFaultSaysWhatKindOfFileItMet) {
+  Mkdir("dir");
+  ASSERT_EQ(mkfifo(Abs("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/null", Abs("null").c_str()), 0);
+  struct {
+    const char* name;
+    std::function<void(Files&)> op;
+    int fault;
+    std::string text;
+  } cases[] = {
+      {"read a directory", [](Files& f) { f.ReadAll("dir"); }, kFaultPathFileAccessError,
+       "open " + Abs("dir") + ": a directory"},
+      {"write a directory", [](Files& f) { f.Append("dir", "x"); }, kFaultPathFileAccessError,
+       "open " + Abs("dir") + ": a directory"},
+      {"read a pipe", [](Files& f) { f.ReadAll("fifo"); }, kFaultFileNotFound,
+       "open " + Abs("fifo") + ": not a regular file"},
+      {"write a pipe", [](Files& f) { f.Append("fifo", "x"); }, kFaultPathFileAccessError,
+       "open " + Abs("fifo") + ": not a regular file"},
+      {"replace a device", [](Files& f) { f.Replace("null", "x"); }, kFaultPathFileAccessError,
+       "replace /dev/null: not a regular file"},
+      {"records on a device", [](Files& f) { f.OpenRecords("null", false); },
+       kFaultPathFileAccessError, "open /dev/null: not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.op(files_);
+      ADD_FAILURE() << "no fault";
+    } catch (const Fault& f) {
+      EXPECT_EQ(f.number(), c.fault);
+      EXPECT_EQ(std::string(f.what()), c.text);
+    }
+  }
+}
+
 TEST_F(FilesTest, ReplaceKeepsModeAndLeavesNoTemporaryFile) {
   Write("Door.Sys", "old");
   ASSERT_EQ(chmod(Abs("Door.Sys").c_str(), 0600), 0);

@@ -21,10 +21,16 @@ bool DirectoryExists(const std::string& dir) {
   return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The code for a file that is not a regular one, or 0 for a regular file.
+// The code for a file to read that is not a regular one, or 0 for a regular file.
 int KindError(const struct stat& st) {
   if (S_ISREG(st.st_mode)) return 0;
   return S_ISDIR(st.st_mode) ? kWrongKindOfFile : kNotRegularFile;
+}
+
+// The same for a file to write.
+int WriteKindError(const struct stat& st) {
+  int err = KindError(st);
+  return err == kNotRegularFile ? kNotRegularToWrite : err;
 }
 
 // An interrupted call is tried again unless the visit is ending.
@@ -117,8 +123,8 @@ int OpenForWriting(const std::string& located, int flags, std::string& target, i
   bool exists = false;
   err = ResolveForWriting(located, target, st, exists);
   if (err != 0) return -1;
-  if (exists && KindError(st) != 0) {
-    err = kWrongKindOfFile;
+  if (exists && WriteKindError(st) != 0) {
+    err = WriteKindError(st);
     return -1;
   }
   // O_NOFOLLOW: a link put in the target's place after the check is not followed; O_NONBLOCK:
@@ -131,8 +137,8 @@ int OpenForWriting(const std::string& located, int flags, std::string& target, i
   struct stat opened;
   if (fstat(fd, &opened) != 0) {
     err = errno;
-  } else if (KindError(opened) != 0) {
-    err = kWrongKindOfFile;
+  } else if (WriteKindError(opened) != 0) {
+    err = WriteKindError(opened);
   } else if (exists &&
              (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)) {
     err = kLinkRefused;  // another file took the checked one's place
@@ -162,6 +168,8 @@ void ThrowFileError(int err, const std::string& op, const std::string& path) {
       throw Fault(kFaultFileNotFound, 0, what + ": not a regular file");
     case kWrongKindOfFile:
       throw Fault(kFaultPathFileAccessError, 0, what + ": a directory");
+    case kNotRegularToWrite:
+      throw Fault(kFaultPathFileAccessError, 0, what + ": not a regular file");
     case kLinkRefused:
       throw Fault(kFaultPermissionDenied, 0,
                   what + ": a symbolic link whose owner is not its target's");

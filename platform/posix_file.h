@@ -21,12 +21,13 @@ namespace lintel {
 [[noreturn]] void ThrowFileError(int err, const std::string& op, const std::string& path);
 
 // Errno-like codes of the checks below, for ThrowFileError: a file to read that is a pipe, a
-// device or a socket ("File not found"); a directory to read or anything but a regular file to
-// write ("Path/File access error"); a symbolic link that the door will not follow to write
-// ("Permission denied").
+// device or a socket ("File not found"); a directory to read or write, and a pipe, a device or
+// a socket to write ("Path/File access error"); a symbolic link that the door will not follow
+// to write ("Permission denied"). The fault's text says which kind of file it was.
 inline constexpr int kNotRegularFile = -1;
-inline constexpr int kWrongKindOfFile = -2;
+inline constexpr int kWrongKindOfFile = -2;  // a directory
 inline constexpr int kLinkRefused = -3;
+inline constexpr int kNotRegularToWrite = -4;
 
 // Opens a located path for reading. Only a regular file is opened: anything else is not even
 // opened when it can be told by its name, and the open never blocks (a named pipe swapped in
