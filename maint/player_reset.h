@@ -38,9 +38,12 @@ using PauseFor = std::function<void(int64_t ms)>;
 // another letter case goes too (a PLAYER.DAT copied from a DOS disk beside the game's own), so
 // that the game finds none afterwards. Each file is opened for appending (nothing is written)
 // and locked whole for writing, waiting while a node holds a record lock for up to
-// kPlayerLockWaitMs on `clock`, and then deleted. No player file is no error.
-// Throws ResetError when a file cannot be opened, locked in time, or deleted; a file that was
-// not deleted keeps its content.
+// kPlayerLockWaitMs on `clock`, and then deleted. A symbolic link of that name is removed
+// itself, whether it leads anywhere or not, and never what it leads to. No player file is no
+// error.
+// Throws ResetError when a file cannot be opened, locked in time, or deleted, or when the name
+// is a directory, a named pipe, a device or a socket (never opened, so never waited on); a file
+// that was not deleted keeps its content.
 void ResetPlayerFile(const std::string& dir, Clock& clock, const PauseFor& pause);
 
 }  // namespace lintel

@@ -1,9 +1,13 @@
 #include "maint/player_reset.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +101,65 @@ TEST_F(PlayerResetTest, AFileThatCannotBeDeletedIsAnError) {
               "cannot open " + dir.File("player.dat") + ": Is a directory");
   }
   EXPECT_TRUE(dir.Exists("player.dat"));
+}
+
+// A link goes, never what it leads to: the reset never follows one into another file, and a
+// link that leads nowhere (which every later visit would refuse to write through) goes too.
+TEST_F(PlayerResetTest, ALinkIsRemovedAndNeverItsTarget) {
+  const std::string kept(92, 'k');
+  dir.Write("elsewhere.dat", kept);
+  ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0644), 0);
+  struct {
+    const char* name;
+    const char* link;
+    const char* target;
+  } cases[] = {
+      {"to a file", "player.dat", "elsewhere.dat"},
+      {"to nothing", "player.dat", "gone.dat"},
+      {"to a named pipe", "player.dat", "pipe"},
+      {"in another letter case", "PLAYER.DAT", "elsewhere.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(symlink(c.target, dir.File(c.link).c_str()), 0);
+    Reset();
+    struct stat st;
+    EXPECT_NE(lstat(dir.File(c.link).c_str(), &st), 0);
+    EXPECT_EQ(dir.Read("elsewhere.dat"), kept);
+    EXPECT_TRUE(dir.Exists("pipe"));
+  }
+  EXPECT_EQ(pauses, 0);
+}
+
+// Anything but a file or a link is left as it is and reported, without waiting on it: a named
+// pipe opened for writing would wait for a reader that never comes.
+TEST_F(PlayerResetTest, APipeASocketOrADeviceIsLeftAndReported) {
+  std::string player = dir.File("player.dat");
+  struct {
+    const char* kind;
+    std::function<int()> make;
+  } cases[] = {
+      {"a named pipe", [&] { return mkfifo(player.c_str(), 0644); }},
+      {"a socket", [&] { return mknod(player.c_str(), S_IFSOCK | 0644, 0); }},
+      {"a device", [&] { return mknod(player.c_str(), S_IFCHR | 0644, makedev(1, 3)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    if (c.make() != 0) {
+      EXPECT_EQ(std::string(c.kind), "a device") << std::strerror(errno);  // root only
+      continue;
+    }
+    try {
+      Reset();
+      ADD_FAILURE() << "no error";
+    } catch (const ResetError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                player + " is " + c.kind + ", not a player file; it was not deleted");
+    }
+    struct stat st;
+    EXPECT_EQ(lstat(player.c_str(), &st), 0);
+    unlink(player.c_str());
+  }
 }
 
 // A door directory the reset's user may not write: the file stays and the reset says why.
