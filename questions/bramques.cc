@@ -15,7 +15,9 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/files.h"
 #include "platform/program_info.h"
 #include "questions/question_files.h"
 #include "questions/question_source.h"
@@ -76,23 +78,29 @@ int Build(const std::string& source_path, const std::string& dir) {
 }
 
 int Dump(const std::string& dir) {
-  QuestionDirectory read = ReadQuestionFiles(dir);
-  std::string out(kDumpHeading);
-  for (int n = 1; n <= kQuestionFileCount; ++n) {
-    if (!read.present[n - 1]) continue;
-    out += '\n';
-    out += FormatQuestionFile(n, read.files[n - 1], read.problems);
+  if (!IsDirectory(dir)) {
+    std::fprintf(stderr, "bramques: %s: not a directory\n", dir.c_str());
+    return 1;
   }
-  Print(stdout, out);
+  PosixFiles files(dir);
+  std::vector<std::string> problems;
+  Print(stdout, kDumpHeading);
+  // One file at a time, so that the memory the dump takes is that of one file at most.
+  for (int n = 1; n <= kQuestionFileCount; ++n) {
+    QuestionFileRead read = ReadQuestionFile(files, n);
+    problems.insert(problems.end(), read.problems.begin(), read.problems.end());
+    if (!read.present) continue;
+    Print(stdout, "\n" + FormatQuestionFile(n, read.records, problems));
+  }
   std::fflush(stdout);
-  for (const std::string& problem : read.problems) {
+  for (const std::string& problem : problems) {
     std::fprintf(stderr, "bramques: %s: %s\n", dir.c_str(), problem.c_str());
   }
   if (std::ferror(stdout)) {
     std::fprintf(stderr, "bramques: cannot write the source to standard output\n");
     return 1;
   }
-  return read.problems.empty() ? 0 : 1;
+  return problems.empty() ? 0 : 1;
 }
 
 int Run(int argc, char** argv) {

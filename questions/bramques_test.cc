@@ -1,5 +1,7 @@
 // The question program as a sysop runs it: build, dump and build again, and bad sources.
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -148,15 +150,69 @@ TEST_F(BramquesTest, AWriteFaultLeavesTheOldFilesWhole) {
   std::string source = GoodSource();
   source.replace(source.find("Question 1.1?"), 13, "Changed?");
   WriteFile(dir_ / "changed.txt", source);
-  // The new quesnu20 cannot be written beside the old one: a directory holds its place.
-  fs::create_directory(dir_ / "door" / ".quesnu20.new");
+  // The new quesnu20 cannot be written: a directory holds its place.
+  fs::remove(dir_ / "door" / "quesnu20");
+  fs::create_directory(dir_ / "door" / "quesnu20");
   std::map<std::string, std::string> before = Contents(dir_ / "door");
 
   Result result = Run("build " + Path("changed.txt") + " " + Path("door"));
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err.rfind("bramques: cannot create " + Path("door") + "/.quesnu20.new: ", 0), 0u)
-      << result.err;
+  EXPECT_EQ(result.err, "bramques: cannot replace " + Path("door") +
+                            "/quesnu20: a directory; no question file was written\n");
   EXPECT_EQ(Differences(Contents(dir_ / "door"), before), std::vector<std::string>());
+}
+
+// Links that someone else planted in the door directory lead the build nowhere: a link at a
+// name of the build's own choosing is never used, and a question file that is a link of another
+// owner is not written through.
+TEST_F(BramquesTest, PlantedLinksAreNotFollowed) {
+  WriteFile(dir_ / "good.txt", GoodSource());
+  WriteFile(dir_ / "victim", "another user's file");
+  fs::create_directory(dir_ / "door");
+  fs::create_symlink(dir_ / "victim", dir_ / "door" / ".quesnu1.new");
+  Result built = Run("build " + Path("good.txt") + " " + Path("door"));
+  EXPECT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(ReadFile(dir_ / "victim"), "another user's file");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "door" / ".quesnu1.new"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / "door" / "quesnu1")));
+  EXPECT_EQ(ReadFile(dir_ / "door" / "quesnu1").size(), 1660u);
+
+  if (geteuid() != 0) GTEST_SKIP() << "a link of another owner can only be made as root";
+  fs::remove(dir_ / "door" / "quesnu7");
+  fs::create_symlink(dir_ / "victim", dir_ / "door" / "quesnu7");
+  ASSERT_EQ(lchown((dir_ / "door" / "quesnu7").c_str(), 65534, 65534), 0);
+  std::map<std::string, std::string> before = Contents(dir_ / "door");
+  std::string source = GoodSource();
+  source.replace(source.find("Question 1.1?"), 13, "Changed?");
+  WriteFile(dir_ / "changed.txt", source);
+  Result refused = Run("build " + Path("changed.txt") + " " + Path("door"));
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "bramques: cannot replace " + Path("door") +
+                             "/quesnu7: a symbolic link whose owner is not its target's; no "
+                             "question file was written\n");
+  EXPECT_EQ(ReadFile(dir_ / "victim"), "another user's file");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "door" / "quesnu7"));
+  EXPECT_EQ(Differences(Contents(dir_ / "door"), before), std::vector<std::string>());
+}
+
+// A huge question file (a sparse one of 4 GiB) is read no further than the door's whole question
+// set, and the dump goes on with the other files.
+TEST_F(BramquesTest, DumpReadsAHugeFileOnlySoFar) {
+  WriteFile(dir_ / "good.txt", GoodSource());
+  ASSERT_EQ(Run("build " + Path("good.txt") + " " + Path("door")).status, 0);
+  fs::resize_file(dir_ / "door" / "quesnu3", uintmax_t{4} << 30);
+  fs::remove(dir_ / "door" / "quesnu4");
+  ASSERT_EQ(mkfifo((dir_ / "door" / "quesnu4").c_str(), 0644), 0);  // never waited on
+  Result result = Run("dump " + Path("door"));
+  EXPECT_EQ(result.status, 1);
+  std::string prefix = "bramques: " + Path("door") + ": ";
+  EXPECT_EQ(result.err.rfind(prefix + "quesnu3 holds more than 340 records; the ones after them "
+                             "are left out\n", 0), 0u) << result.err.substr(0, 200);
+  EXPECT_NE(result.err.find(prefix + "quesnu3 record 340: the right letter"), std::string::npos);
+  EXPECT_EQ(result.err.find("quesnu3 record 341"), std::string::npos);
+  EXPECT_NE(result.err.find(prefix + "quesnu4 is not a file\n"), std::string::npos);
+  EXPECT_NE(result.out.find("[quesnu34]\n\nQ: Question 34.1?"), std::string::npos);
+  EXPECT_LT(result.out.size(), size_t{1} << 20);
 }
 
 TEST_F(BramquesTest, DumpShowsEveryRecordAndNamesWhatTheDoorCannotUse) {

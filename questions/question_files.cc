@@ -1,117 +1,114 @@
-// Question files on the disk: whole-file reads, and writes beside the file then a rename.
+// Question files on the disk: read record by record, written through the platform's Replace.
 #include "questions/question_files.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
+#include <memory>
+
+#include "platform/fault.h"
+#include "platform/posix_file.h"
 
 namespace lintel {
 namespace {
 
-namespace fs = std::filesystem;
-
 std::string FileName(int number) { return "quesnu" + std::to_string(number); }
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
+// The check that Replace makes before it writes: the file, when there is one, is a regular file
+// that may be written, through no link but one of its owner. Throws the fault Replace would.
+void CheckWritable(Files& files, const std::string& name) {
+  const std::string located = files.Locate(name);
+  std::string target;
+  int err = 0;
+  int fd = OpenForWriting(located, O_WRONLY, target, err);
+  if (fd >= 0) {
+    close(fd);
+  } else if (err != ENOENT) {
+    ThrowFileError(err, "replace", target.empty() ? located : target);
+  }
 }
 
-[[noreturn]] void Fail(const std::string& what, const fs::path& path) {
-  throw QuestionFileError("cannot " + what + " " + path.string() + ": " + std::strerror(errno));
-}
-
-// Writes a new file; once created it is listed in `created`, so that a fault can remove it.
-void WriteNew(const fs::path& path, const std::string& bytes, std::vector<fs::path>& created) {
-  errno = 0;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) Fail("create", path);
-  created.push_back(path);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) Fail("write", path);
+// Reads up to `n` bytes, fewer only at the end of the file.
+size_t ReadUpTo(InputFile& in, char* buf, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    size_t r = in.Read(buf + got, n - got);
+    if (r == 0) break;
+    got += r;
+  }
+  return got;
 }
 
 }  // namespace
 
 void WriteQuestionFiles(const std::string& dir, const QuestionFiles& files) {
   std::error_code ec;
-  fs::create_directories(dir, ec);
+  std::filesystem::create_directories(dir, ec);
   if (ec) throw QuestionFileError("cannot create the directory " + dir + ": " + ec.message());
 
-  std::vector<fs::path> written;
-  auto remove_written = [&] {
-    for (const fs::path& path : written) fs::remove(path, ec);
-  };
+  PosixFiles disk(dir);
+  int written = 0;
   try {
+    for (int n = 1; n <= kQuestionFileCount; ++n) CheckWritable(disk, FileName(n));
     for (int n = 1; n <= kQuestionFileCount; ++n) {
       std::string bytes;
       for (const QuestionRecord& record : files[n - 1]) {
         QuestionRecordBytes encoded = EncodeQuestionRecord(record);
         bytes.append(encoded.begin(), encoded.end());
       }
-      fs::path temp = fs::path(dir) / ("." + FileName(n) + ".new");
-      WriteNew(temp, bytes, written);
+      disk.Replace(FileName(n), bytes);
+      written = n;
     }
-  } catch (...) {
-    remove_written();
-    throw;
-  }
-  for (int n = 1; n <= kQuestionFileCount; ++n) {
-    fs::path target = fs::path(dir) / FileName(n);
-    fs::rename(written[n - 1], target, ec);
-    if (ec) {
-      remove_written();
-      throw QuestionFileError("cannot put " + target.string() + " in place: " + ec.message());
+  } catch (const Fault& fault) {
+    std::string message = std::string("cannot ") + fault.what() + "; ";
+    if (written == 0) {
+      message += "no question file was written";
+    } else {
+      message += written == 1 ? FileName(1) + " is new"
+                              : FileName(1) + " to " + FileName(written) + " are new";
+      message += ", the others are as they were";
     }
+    throw QuestionFileError(message);
   }
 }
 
-QuestionDirectory ReadQuestionFiles(const std::string& dir) {
-  QuestionDirectory result;
-  std::error_code ec;
-  // The names in the directory by their lower case, for files an archive left in upper case.
-  std::map<std::string, fs::path> by_lower;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    by_lower.emplace(Lower(it->path().filename().string()), it->path());
+QuestionFileRead ReadQuestionFile(Files& files, int number) {
+  QuestionFileRead result;
+  const std::string name = FileName(number);
+  const std::string located = files.Locate(name);
+  struct stat st;
+  if (lstat(located.c_str(), &st) != 0) {
+    result.problems.push_back(name + " is missing");
+    return result;
   }
-  if (ec) throw QuestionFileError("cannot read the directory " + dir + ": " + ec.message());
-
-  for (int n = 1; n <= kQuestionFileCount; ++n) {
-    fs::path path = fs::path(dir) / FileName(n);
-    if (!fs::exists(path)) {
-      auto found = by_lower.find(FileName(n));
-      if (found == by_lower.end()) {
-        result.problems.push_back(FileName(n) + " is missing");
-        continue;
+  if (!files.HasAttributes(name)) {
+    result.problems.push_back(name + " is not a file");
+    return result;
+  }
+  try {
+    std::unique_ptr<InputFile> in = files.OpenInput(name);
+    result.present = true;
+    std::array<char, kQuestionRecordSize> record;
+    for (;;) {
+      size_t got = ReadUpTo(*in, record.data(), record.size());
+      if (got == 0) break;
+      if (result.records.size() == kMostRecordsRead) {
+        result.problems.push_back(name + " holds more than " + std::to_string(kMostRecordsRead) +
+                                  " records; the ones after them are left out");
+        break;
       }
-      path = found->second;
+      if (got < record.size()) {
+        result.problems.push_back(name + " ends in " + std::to_string(got) +
+                                  " bytes that make no whole record; they are left out");
+        break;
+      }
+      result.records.push_back(DecodeQuestionRecord(record));
     }
-    if (!fs::is_regular_file(path)) {
-      result.problems.push_back(FileName(n) + " is not a file");
-      continue;
-    }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail("open", path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) Fail("read", path);
-    result.present[n - 1] = true;
-    size_t whole = bytes.size() / kQuestionRecordSize;
-    for (size_t i = 0; i < whole; ++i) {
-      std::span<const char, kQuestionRecordSize> record(bytes.data() + i * kQuestionRecordSize,
-                                                        kQuestionRecordSize);
-      result.files[n - 1].push_back(DecodeQuestionRecord(record));
-    }
-    if (size_t tail = bytes.size() % kQuestionRecordSize; tail != 0) {
-      result.problems.push_back(FileName(n) + " ends in " + std::to_string(tail) +
-                                " bytes that make no whole record; they are left out");
-    }
+  } catch (const Fault& fault) {
+    throw QuestionFileError(std::string("cannot ") + fault.what());
   }
   return result;
 }

@@ -1,4 +1,8 @@
-// The question files of a door directory, read and written whole.
+// The question files of a door directory, on the disk through the platform's files, as the door
+// itself finds, reads and writes its files: a name in any letter case is found (an archive from
+// a DOS disk may have left QUESNU6), only regular files are read, within the door's bounds, and
+// each file is replaced in one step, following a symbolic link only to a file of the link's
+// owner.
 #ifndef QUESTIONS_QUESTION_FILES_H_
 #define QUESTIONS_QUESTION_FILES_H_
 
@@ -6,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "questions/question_source.h"
 
 namespace lintel {
@@ -16,21 +21,29 @@ class QuestionFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The most records read of one question file: as many as the door asks of all 34 files. A file
+// that holds more (a 4 GiB file of zeros) is read no further, so that neither the memory nor the
+// dump grows with it.
+inline constexpr size_t kMostRecordsRead = size_t{kQuestionFileCount} * kQuestionsPerFile;
+
 // Writes quesnu1 to quesnu34 into `dir`, creating the directory when missing. Every file is
-// first written beside its place and only renamed into it once all 34 are written, so a fault
-// (a full disk) leaves the files that were there unchanged. Throws QuestionFileError.
+// checked first (a directory in its place, a link the door would not follow, a file that may
+// not be written), so that such a file stops the build before any file is written; then each
+// is replaced whole. A fault after the checks (a full disk) leaves the files before it new and
+// the others as they were, each whole. Throws QuestionFileError.
 void WriteQuestionFiles(const std::string& dir, const QuestionFiles& files);
 
-struct QuestionDirectory {
-  QuestionFiles files;
-  std::vector<bool> present = std::vector<bool>(kQuestionFileCount, false);
-  // Notes on what could not be read as records: a missing file, bytes after the last record.
+struct QuestionFileRead {
+  bool present = false;
+  std::vector<QuestionRecord> records;
+  // Notes on what could not be read as records: a missing file, bytes after the last record,
+  // records beyond kMostRecordsRead.
   std::vector<std::string> problems;
 };
 
-// Reads every question file of `dir`: "quesnuN" as written, or in any case as a DOS archive
-// may have left it. Throws QuestionFileError when a present file cannot be read.
-QuestionDirectory ReadQuestionFiles(const std::string& dir);
+// Reads question file `number` of the directory `files` stands in. Throws QuestionFileError
+// when a present file cannot be read.
+QuestionFileRead ReadQuestionFile(Files& files, int number);
 
 }  // namespace lintel
 
