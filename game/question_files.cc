@@ -106,14 +106,26 @@ Pick PickOf(double r1, double r2) {
           static_cast<int16_t>(WholePart(r2, kQuestionsPerFile) + 1)};
 }
 
-std::optional<Pick> DrawPick(Door& door, GameState& game) {
+namespace {
+
+// The picks that a draw may not give: those listed in AskedLog and those known to be unreadable.
+std::bitset<kPickCount> ExcludedPicks(Door& door, const GameState& game) {
   std::bitset<kPickCount> excluded = game.unreadable;
-  // The log is read once a draw; a pick drawn again is checked against the same list.
   if (!lintel::FileMissing(door, game.AskedLog)) {
     for (const Pick& p : ReadPicks(door.os.files.ReadAll(game.AskedLog))) {
       excluded.set(static_cast<size_t>(p.Index()));
     }
   }
+  return excluded;
+}
+
+}  // namespace
+
+bool PickRemains(Door& door, const GameState& game) { return !ExcludedPicks(door, game).all(); }
+
+std::optional<Pick> DrawPick(Door& door, GameState& game) {
+  // The log is read once a draw; a pick drawn again is checked against the same list.
+  const std::bitset<kPickCount> excluded = ExcludedPicks(door, game);
   if (excluded.all()) return std::nullopt;
   for (;;) {
     double r1 = game.random();

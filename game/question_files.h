@@ -36,6 +36,8 @@ std::vector<Pick> ReadPicks(std::string_view content);
 // part of (r2 x 10) + 1.
 Pick PickOf(double r1, double r2);
 
+// True when a draw would give a pick (DrawPick below).
+bool PickRemains(lintel::Door& door, const GameState& game);
 // Draws a pick that is neither listed in the game's AskedLog nor known to be unreadable;
 // nullopt when every pick is one or the other, so a draw never waits for ever.
 std::optional<Pick> DrawPick(lintel::Door& door, GameState& game);

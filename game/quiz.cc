@@ -189,7 +189,9 @@ void PlayGame(Door& door, GameState& game) {
     lintel::Pause(door);
     ClearQuestion(door);
     if (game.QuestionsLeft == 0) {
-      if (BonusEarned(game)) BonusQuestion(door, game);
+      // The bonus is offered only when a question is left to ask (a day's count of 340 asks
+      // them all).
+      if (BonusEarned(game) && PickRemains(door, game)) BonusQuestion(door, game);
       OutOfQuestions(door, game);
     }
   }

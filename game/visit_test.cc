@@ -230,6 +230,17 @@ TEST_F(VisitTest, AllQuestionsAskedEndsTheGameAsOutOfQuestions) {
   EXPECT_EQ(Lines("BRAMWEL.BUL")[1], " 340000 ,John Caller");
 }
 
+// A day's count of 340 uses every question up: no bonus is offered, since none could be asked.
+TEST_F(VisitTest, NoBonusIsOfferedWhenNoQuestionIsLeft) {
+  WriteConfig("340");
+  Script("\r\r" + Answers(340) + "\rn");
+  ASSERT_EQ(Play(), 0);
+  EXPECT_FALSE(Sent("Congratulations"));
+  EXPECT_TRUE(Sent(kOutOfQuestions));
+  EXPECT_FALSE(dir.Exists("qasked.dat"));
+  EXPECT_EQ(Lines("BRAMWEL.BUL")[1], " 340000 ,John Caller");
+}
+
 // A question file found missing later in the game: the game screen comes back with the
 // statistics as they were.
 TEST_F(VisitTest, MissingQuestionFileLaterKeepsTheStatistics) {
