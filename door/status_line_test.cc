@@ -118,6 +118,24 @@ TEST_F(StatusLineTest, FieldsMoveWithTheirValues) {
   }
 }
 
+TEST_F(StatusLineTest, TheErrorCorrectionMarkFollowsASpeedNumberOnly) {
+  struct {
+    std::string speed;
+    std::string expect;
+  } cases[] = {
+      {"19200", "3 (19200E) JOHN DOE"},
+      {"LOCAL", "3 (LOCAL) JOHN DOE"},  // a driver-line caller whose DOOR.SYS says COM0:
+      {"", "3 () JOHN DOE"},
+      {"38400/ARQ", "3 (38400/ARQ) JOHN DOE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.speed);
+    door.caller.ConnectSpeed = c.speed;
+    StatusLine(door);
+    EXPECT_EQ(screen.RowText(24).substr(0, c.expect.size() + 1), c.expect + " ");
+  }
+}
+
 TEST_F(StatusLineTest, MinutesRightAlignedAndWiderAbove999) {
   struct {
     int logon_minute, allowed;
