@@ -4,7 +4,9 @@
 //    record read (under record locks with the network flag, and without), the caller appended;
 //  - a scripted 20-question game of the built door through the driver line: the caller's keys
 //    sent as fast as the line takes them, the bonus question answered, and the CPU time the door
-//    process used from start to end.
+//    process used from start to end;
+//  - the door's start-up to its opening pause with the drop file beside 50,000 other entries,
+//    as a ratio to the start-up beside an empty directory.
 //
 //   game_bench BUILD_DIR [RUNS]
 //
@@ -150,11 +152,19 @@ bool ReadUntil(int fd, std::string& got, const std::string& needle) {
   return true;
 }
 
-// CPU milliseconds (user + system) of one scripted game; -1 when the game did not run through.
-double TimeGame(const std::string& bramquiz, const std::string& dir) {
+// The door started in `dir` on the driver line, for a caller on the other end of a socket pair.
+struct StartedDoor {
+  pid_t pid = -1;
+  int fd = -1;  // the caller's end
+};
+
+// Starts the door (after the daily reset) and brings it to its opening pause, the ANSI check
+// answered at once; `got` receives what the caller saw. False when it did not get there.
+bool StartToPause(const std::string& bramquiz, const std::string& dir, StartedDoor& door,
+                  std::string& got) {
   unlink((dir + "/player.dat").c_str());
   int pair[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return -1;
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
   pid_t pid = fork();
   if (pid == 0) {
     setsid();
@@ -167,11 +177,20 @@ double TimeGame(const std::string& bramquiz, const std::string& dir) {
     _exit(127);
   }
   close(pair[1]);
-  int fd = pair[0];
+  door.pid = pid;
+  door.fd = pair[0];
+  return ReadUntil(door.fd, got, "\x1b[6n") && write(door.fd, "\x1b[1;1R", 6) == 6 &&
+         ReadUntil(door.fd, got, "> to Continue ");
+}
+
+// CPU milliseconds (user + system) of one scripted game; -1 when the game did not run through.
+double TimeGame(const std::string& bramquiz, const std::string& dir) {
+  StartedDoor door;
   std::string got;
-  bool ok = ReadUntil(fd, got, "\x1b[6n");
-  if (ok) ok = write(fd, "\x1b[1;1R", 6) == 6;
-  if (ok) ok = ReadUntil(fd, got, "> to Continue ");
+  bool ok = StartToPause(bramquiz, dir, door, got);
+  if (door.pid < 0) return -1;
+  const int fd = door.fd;
+  const pid_t pid = door.pid;
   if (ok) {
     // The opening and rules pauses, 20 right answers, the bonus message, the bonus answer, the
     // final statistics and no top-ten list, all at once.
@@ -195,6 +214,66 @@ double TimeGame(const std::string& bramquiz, const std::string& dir) {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
   };
   return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Milliseconds from the door's start to its opening pause, the hang-up after it and the door's
+// end not counted; -1 when the door did not get there.
+double TimeStartUp(const std::string& bramquiz, const std::string& dir) {
+  StartedDoor door;
+  std::string got;
+  auto start = std::chrono::steady_clock::now();
+  bool ok = StartToPause(bramquiz, dir, door, got);
+  std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+  if (door.pid < 0) return -1;
+  close(door.fd);  // the caller hangs up; the door writes the drop file back and ends
+  int status = 0;
+  if (waitpid(door.pid, &status, 0) != door.pid || !WIFEXITED(status)) ok = false;
+  return ok ? took.count() : -1;
+}
+
+// The drop file's lookup beside many other files: the start-up beside a directory of 50,000
+// entries against one beside an empty directory, with the path typed in lower case as a Linux
+// BBS names it (the start-up reads it in upper case). Runs of the two alternate, so that the
+// machine's load falls on both alike. The ratio of the medians, or -1 when a run failed.
+double StartUpBesideManyFiles(const std::string& build, const std::string& bramquiz, int runs) {
+  constexpr int kEntries = 50000;
+  TempDir base(build, "lookup-bench");
+  if (base.path.empty()) return -1;
+  // Line 1 names the drop file by its full path, as a BBS's set-up does.
+  const std::string root = std::filesystem::absolute(base.path).string();
+  const std::string quiet = root + "/bbs/quiet";
+  const std::string busy = root + "/bbs/busy";
+  std::error_code ec;
+  std::filesystem::create_directories(quiet, ec);
+  std::filesystem::create_directories(busy, ec);
+  for (int i = 0; i < kEntries && !ec; ++i) {
+    int fd = open((busy + "/node" + std::to_string(i) + ".log").c_str(),
+                  O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    close(fd);
+  }
+  std::vector<std::string> door_dirs;
+  for (const std::string& drop : {quiet, busy}) {
+    const std::string dir = drop + "-door";
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !PrepareGameDir(dir, build + "/door")) return -1;
+    WriteFile(dir + "/bramwell.cfg", drop + "/door.sys\r\nBench BBS\r\nSysop\r\nName\r\n20\r\n");
+    door_dirs.push_back(dir);
+  }
+  std::vector<double> quiet_ms, busy_ms;
+  for (int i = 0; i < runs; ++i) {
+    for (size_t d = 0; d < door_dirs.size(); ++d) {
+      WriteFile((d == 0 ? quiet : busy) + "/door.sys", DoorSys());
+      double ms = TimeStartUp(bramquiz, door_dirs[d]);
+      if (ms < 0) return -1;
+      (d == 0 ? quiet_ms : busy_ms).push_back(ms);
+    }
+  }
+  const double ratio = Median(busy_ms) / Median(quiet_ms);
+  printf("start-up to the opening pause beside %d entries: median %.2f ms against %.2f ms beside "
+         "none, %.2fx (goal under 2x)\n",
+         kEntries, Median(busy_ms), Median(quiet_ms), ratio);
+  return ratio;
 }
 
 }  // namespace
@@ -224,9 +303,10 @@ int main(int argc, char** argv) {
     fprintf(stderr, "game_bench: cannot prepare a door directory\n");
     return 1;
   }
+  const std::string bramquiz = std::filesystem::absolute(build + "/bin/bramquiz").string();
   std::vector<double> cpu;
   for (int i = 0; i < std::min(runs, 10); ++i) {
-    double ms = TimeGame(std::filesystem::absolute(build + "/bin/bramquiz").string(), dir.path);
+    double ms = TimeGame(bramquiz, dir.path);
     if (ms < 0) {
       fprintf(stderr, "game_bench: the scripted game did not run through\n");
       return 1;
@@ -237,6 +317,12 @@ int main(int argc, char** argv) {
          "ms (goal under %.0f ms)\n",
          Median(cpu), Worst(cpu), kGameGoalMillis);
   met = met && Median(cpu) < kGameGoalMillis;
+  const double lookup = StartUpBesideManyFiles(build, bramquiz, runs);
+  if (lookup < 0) {
+    fprintf(stderr, "game_bench: the door did not start beside many files\n");
+    return 1;
+  }
+  met = met && lookup < 2.0;
   printf("game goals %s\n", met ? "met" : "NOT met");
   return 0;
 }

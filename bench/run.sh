@@ -21,6 +21,7 @@ fi
 # The top-ten update on the disk of the build, where the door directory of a local play lies.
 "$bin/top_ten_bench" "$build"
 "$bin/drop_file_bench" "$build"
-# The player check in a full player file, and the CPU of a scripted 20-question game.
+# The player check in a full player file, the CPU of a scripted 20-question game, and the
+# start-up with the drop file beside 50,000 other entries.
 "$bin/game_bench" "$build"
 exec "$bin/door_bench" "$bin/bramquiz" "$bin/echo_ref" "$build/door" "$runs" "$idle"

@@ -1,8 +1,10 @@
 // Finding a file as a DOS disk would: names are matched without regard to case. A BBS on Linux
 // may write door.sys, DOOR.SYS or Door.Sys, and a door that builds "DOOR.SYS" beside a
-// USERINFO.DAT must still find it, so each path component is looked up as written first and,
-// when it is not there, among the entries of its directory case-insensitively.
-#include <dirent.h>
+// USERINFO.DAT must still find it. Each path component is looked up as written first; when it
+// is not there, as the same name in upper case and then in lower case; only when none of these
+// is there are the entries of its directory read, case-insensitively (and what that found is
+// kept, platform/dir_match_cache.h). A drop-file path read in upper case thus costs a few
+// look-ups of names, never a reading of the BBS's directories, however many files they hold.
 #include <sys/stat.h>
 
 #include <string>
@@ -19,28 +21,12 @@ bool NameExists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameNoCase(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size(); ++i) {
-    if (b[i] == '\0' || Lower(a[i]) != Lower(b[i])) return false;
+std::string InCase(std::string name, bool upper) {
+  for (char& c : name) {
+    if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  return b[i] == '\0';
-}
-
-// The entry of `dir` that equals `name` without regard to case; the first in byte order when
-// several do, so that the answer does not depend on the order of the directory. Empty if none.
-std::string MatchInDirectory(const std::string& dir, const std::string& name) {
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return {};
-  std::string best;
-  while (struct dirent* e = readdir(d)) {
-    if (!SameNoCase(name, e->d_name)) continue;
-    if (best.empty() || best.compare(e->d_name) > 0) best = e->d_name;
-  }
-  closedir(d);
-  return best;
+  return name;
 }
 
 std::vector<std::string> Components(const std::string& path) {
@@ -62,6 +48,17 @@ std::string Join(const std::string& dir, const std::string& name) {
 }
 
 }  // namespace
+
+std::string PosixFiles::MatchInDirectory(const std::string& dir, const std::string& name) {
+  // The upper-case name is the first in byte order of all its spellings, so where it is there
+  // it is what the directory's reading would give; the lower-case one is the common spelling
+  // on Linux.
+  for (bool upper : {true, false}) {
+    std::string variant = InCase(name, upper);
+    if (variant != name && NameExists(Join(dir, variant))) return variant;
+  }
+  return matches_.Match(dir, name);
+}
 
 std::string PosixFiles::Locate(const std::string& path) {
   if (path.empty()) return {};

@@ -62,6 +62,8 @@ class Descriptor {
   int fd_;
 };
 
+using Forgetting = DirMatchCache::Forgetting;
+
 int OpenForWritingOrThrow(const std::string& located, int flags, const char* op) {
   std::string target;
   int err = 0;
@@ -224,6 +226,7 @@ std::unique_ptr<InputFile> PosixFiles::OpenInput(const std::string& path) {
 
 std::unique_ptr<RecordFile> PosixFiles::OpenRecords(const std::string& path, bool create) {
   std::string located = Locate(path);
+  Forgetting forget(matches_, located);
   int fd = OpenForWritingOrThrow(located, O_RDWR | (create ? O_CREAT : 0), "open");
   return std::make_unique<PosixRecordFile>(fd, located);
 }
@@ -238,11 +241,12 @@ void PosixFiles::Replace(const std::string& path, const std::string& content, Fl
   int err = 0;
   Descriptor old_fd(OpenForWriting(located, O_WRONLY, target, err));
   if (old_fd.get() < 0 && err != ENOENT) ThrowFileError(err, "replace", target);
+  Forgetting forget(matches_, target);
   struct stat old;
   const bool had_old = old_fd.get() >= 0 && fstat(old_fd.get(), &old) == 0;
   const mode_t mode = had_old ? old.st_mode & 07777 : kNewFileMode & ~CurrentUmask();
 
-  RemoveStaleTemporaries(target);
+  SweepTemporaries(target, true);
   std::string temp;
   err = WriteTemporary(target, content, mode, had_old ? &old : nullptr, to_disk, temp);
   if (err != 0) {
@@ -265,6 +269,7 @@ void PosixFiles::Replace(const std::string& path, const std::string& content, Fl
 
 void PosixFiles::Append(const std::string& path, const std::string& content) {
   std::string located = Locate(path);
+  Forgetting forget(matches_, located);
   int fd = OpenForWritingOrThrow(located, O_WRONLY | O_APPEND | O_CREAT, "open");
   int err = WriteFully(fd, content.data(), content.size());
   int close_err = CloseReporting(fd);
@@ -274,6 +279,7 @@ void PosixFiles::Append(const std::string& path, const std::string& content) {
 
 void PosixFiles::Remove(const std::string& path) {
   std::string located = Locate(path);
+  Forgetting forget(matches_, located);
   if (unlink(located.c_str()) != 0) ThrowFileError(errno, "remove", located);
 }
 
@@ -281,10 +287,17 @@ void PosixFiles::RemoveStaleTemporaries(const std::string& path) {
   if (path.empty()) return;
   const std::string target = WriteTarget(Locate(path));
   if (target.empty()) return;  // a link the door would not follow: it writes nothing there
+  SweepTemporaries(target, false);
+}
+
+void PosixFiles::SweepTemporaries(const std::string& target, bool any_size) {
   struct stat file;
   const bool has_file = stat(target.c_str(), &file) == 0;
   const std::string dir = DirectoryOf(target);
   const std::string name = NameOf(target);
+  struct stat dir_st;
+  if (!any_size && (stat(dir.c_str(), &dir_st) != 0 || dir_st.st_size > kQuickSweepBytes)) return;
+  Forgetting forget(matches_, target);
 
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return;

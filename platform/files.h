@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/dir_match_cache.h"
+
 namespace lintel {
 
 // A file opened for sequential reading of raw bytes.
@@ -73,8 +75,10 @@ class Files {
   static constexpr int64_t kMaxWholeFile = int64_t{16} << 20;
 
   // The path of the file that `path` names on this disk: separators made "/", and, where the
-  // name as written does not exist, every component found case-insensitively. When no such file
-  // exists, the path as written (with "/" separators) comes back, so that creating it works.
+  // name as written does not exist, every component found case-insensitively: as written, else
+  // in upper case, else in lower case, else the entry of its directory that matches, the first
+  // in byte order when several do. When no such file exists, the path as written (with "/"
+  // separators) comes back, so that creating it works.
   virtual std::string Locate(const std::string& path) = 0;
 
   // True when `path` names a regular file (the DOS attribute query succeeds). Links are
@@ -113,12 +117,20 @@ class Files {
   virtual void Append(const std::string& path, const std::string& content) = 0;
   virtual void Remove(const std::string& path) = 0;
   // Removes temporary files that a Replace of `path` killed in the middle left beside it (of
-  // the door's own naming pattern, regular, no longer held by a running Replace). Never fails.
+  // the door's own naming pattern, regular, no longer held by a running Replace). Finding them
+  // reads the whole directory, so a directory whose entries take more than kQuickSweepBytes (on
+  // most file systems a thousand files or more: a BBS's work directory) is left to the next
+  // Replace of the file, which sweeps it whatever its size. Never fails.
   virtual void RemoveStaleTemporaries(const std::string& /*path*/) {}
+
+  // The largest directory (its size as the system gives it) that RemoveStaleTemporaries reads.
+  static constexpr int64_t kQuickSweepBytes = 32 * 1024;
 };
 
 // The real disk. Relative paths are taken from `base_dir` when one is given (tests use a
-// temporary directory), else from the current directory.
+// temporary directory), else from the current directory. What the readings of directories by
+// Locate found is kept for as long as the object lives (platform/dir_match_cache.h), so one
+// object serves one thread.
 class PosixFiles : public Files {
  public:
   explicit PosixFiles(std::string base_dir = {}) : base_dir_(std::move(base_dir)) {}
@@ -136,7 +148,14 @@ class PosixFiles : public Files {
   void RemoveStaleTemporaries(const std::string& path) override;
 
  private:
+  // The entry of `dir` that equals `name` without regard to case, or empty.
+  std::string MatchInDirectory(const std::string& dir, const std::string& name);
+  // RemoveStaleTemporaries for the file `target` (located, links resolved); in a directory of
+  // any size when `any_size`.
+  void SweepTemporaries(const std::string& target, bool any_size);
+
   std::string base_dir_;
+  DirMatchCache matches_;
 };
 
 }  // namespace lintel

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <fstream>
 #include <functional>
+#include <utility>
 #include <set>
 #include <sstream>
 #include <string>
@@ -125,6 +126,71 @@ TEST_F(FilesTest, LocateFindsNamesWithoutRegardToCase) {
   }
   EXPECT_EQ(files_.Locate(dir_ + "/DOOR.SYS"), Abs("Door.Sys")) << "absolute path";
   EXPECT_EQ(files_.Locate(""), "");
+}
+
+// Where the upper-case and the lower-case name both miss, the directory is read; the lower-case
+// name, where it is there, is taken without reading it, whatever else the directory holds.
+TEST_F(FilesTest, LocateTriesTheUpperAndLowerCaseNamesFirst) {
+  Mkdir("two");
+  Write("two/abc", "x");
+  Write("two/Abc", "x");
+  Mkdir("mixed");
+  Write("mixed/Abc", "x");
+  Write("mixed/aBc", "x");
+  for (const auto& [path, want] : {std::pair{"two/ABC", "two/abc"}, {"two/aBC", "two/abc"},
+                                   {"mixed/ABC", "mixed/Abc"}, {"mixed/abc", "mixed/Abc"}}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(files_.Locate(path), Abs(want));
+  }
+}
+
+// What a reading of a directory found is kept, and never trusted past a change of the
+// directory: a file this object makes there (even within the clock tick of the reading, which
+// the modification time cannot tell), one that another process makes, one that goes.
+TEST_F(FilesTest, LocateFindsWhatChangedSinceItReadTheDirectory) {
+  Mkdir("Sub");
+  struct stat before;
+  ASSERT_EQ(stat(Abs("Sub").c_str(), &before), 0);
+  auto same_time_again = [&] {
+    struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, Abs("Sub").c_str(), times, 0), 0);
+  };
+  EXPECT_EQ(files_.Locate("SUB/MIXED.TXT"), Abs("Sub/MIXED.TXT"));  // none yet
+
+  struct {
+    const char* what;
+    std::function<void()> change;
+    std::string want;
+  } cases[] = {
+      {"made by Replace", [&] { files_.Replace("sub/Mixed.Txt", "x"); same_time_again(); },
+       "Sub/Mixed.Txt"},
+      {"removed by Remove", [&] { files_.Remove("SUB/MIXED.TXT"); same_time_again(); },
+       "Sub/MIXED.TXT"},
+      {"made by Append", [&] { files_.Append("sub/Mixed.Txt", "x"); same_time_again(); },
+       "Sub/Mixed.Txt"},
+      {"made by another process in a lower byte order",
+       [&] {
+         Write("Sub/MIxed.Txt", "x");
+         struct timespec times[2] = {before.st_atim, {before.st_mtim.tv_sec + 5, 0}};
+         ASSERT_EQ(utimensat(AT_FDCWD, Abs("Sub").c_str(), times, 0), 0);
+       },
+       "Sub/MIxed.Txt"},
+      {"removed by another process", [&] { ASSERT_EQ(unlink(Abs("Sub/MIxed.Txt").c_str()), 0); },
+       "Sub/Mixed.Txt"},
+      {"a record file made", [&] {
+         ASSERT_EQ(unlink(Abs("Sub/Mixed.Txt").c_str()), 0);
+         same_time_again();
+         EXPECT_EQ(files_.Locate("SUB/MIXED.TXT"), Abs("Sub/MIXED.TXT"));
+         files_.OpenRecords("sub/Mixed.Txt", true);
+         same_time_again();
+       },
+       "Sub/Mixed.Txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_EQ(files_.Locate("SUB/MIXED.TXT"), Abs(c.want));
+  }
 }
 
 TEST_F(FilesTest, OnlyRegularFilesArePresentAndRead) {
@@ -487,6 +553,25 @@ TEST_F(FilesTest, AKilledReplaceLeavesNoTemporaryBehind) {
   KillAndReap(other_node);
   files_.Replace("DOOR.SYS", "next visit");
   EXPECT_EQ(Entries(""), (std::set<std::string>{".DOOR.SYS.abc", "DOOR.SYS", "DOOR.SYS.bak"}));
+}
+
+// Beside many files (a BBS's work directory) the start-up's sweep reads nothing, since reading
+// the directory would cost more than the start-up itself; the next Replace sweeps it.
+TEST_F(FilesTest, AStaleTemporaryBesideManyFilesGoesWithTheNextReplace) {
+  Mkdir("work");
+  Write("work/DOOR.SYS", "old");
+  Write("work/.DOOR.SYS.Ab3dE9", "half");
+  struct stat st;
+  for (int i = 0; stat(Abs("work").c_str(), &st) == 0 && st.st_size <= Files::kQuickSweepBytes;
+       ++i) {
+    ASSERT_LT(i, 100000) << "the directory's size does not grow with its entries";
+    Write("work/" + std::string(200, 'f') + std::to_string(i), "");
+  }
+  files_.RemoveStaleTemporaries("work/door.sys");
+  EXPECT_TRUE(Entries("work").contains(".DOOR.SYS.Ab3dE9"));
+  files_.Replace("work/door.sys", "new");
+  EXPECT_FALSE(Entries("work").contains(".DOOR.SYS.Ab3dE9"));
+  EXPECT_EQ(Read("work/DOOR.SYS"), "new");
 }
 
 TEST_F(FilesTest, AnEndSignalEndsARecordLockWait) {

@@ -47,6 +47,7 @@ class PosixLockFile : public LockFile {
 
 std::unique_ptr<LockFile> PosixFiles::OpenLock(const std::string& path) {
   std::string located = Locate(path);
+  DirMatchCache::Forgetting forget(matches_, located);
   // Never through a symbolic link, and only a regular file: the lock file is opened for
   // writing, and a planted link must not make the door open something else.
   int fd;
