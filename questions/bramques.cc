@@ -11,12 +11,11 @@
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/program_info.h"
 #include "questions/question_files.h"
@@ -56,14 +55,12 @@ int Build(const std::string& source_path, const std::string& dir) {
     std::fprintf(stderr, "bramques: %s: not a directory\n", dir.c_str());
     return 1;
   }
-  std::ifstream in(source_path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "bramques: cannot open %s\n", source_path.c_str());
-    return 1;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    std::fprintf(stderr, "bramques: cannot read %s\n", source_path.c_str());
+  std::string text;
+  try {
+    PosixFiles here;
+    text = here.ReadAll(source_path);
+  } catch (const Fault& fault) {
+    std::fprintf(stderr, "bramques: cannot %s\n", fault.what());
     return 1;
   }
   ParsedSource parsed = ParseQuestionSource(text, source_path);
@@ -73,7 +70,13 @@ int Build(const std::string& source_path, const std::string& dir) {
                  parsed.errors.size(), parsed.errors.size() == 1 ? "" : "s");
     return 1;
   }
-  WriteQuestionFiles(dir, parsed.files);
+  WriteQuestionFiles(dir, parsed.files, parsed.present);
+  // Files the source left out keep what the directory has; one it has none of is told, since
+  // the door then tells its callers that file is missing.
+  for (const std::string& name : MissingQuestionFiles(dir)) {
+    std::fprintf(stderr, "bramques: %s/%s is missing (the source has no [%s] either)\n",
+                 dir.c_str(), name.c_str(), name.c_str());
+  }
   return 0;
 }
 

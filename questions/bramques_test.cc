@@ -117,6 +117,33 @@ TEST_F(BramquesTest, PcCharactersAndEscapesSurviveARoundTrip) {
   ExpectRoundTrip(Path("q.txt"));
 }
 
+// A source of some files replaces just those; the rest of the directory stays as it was, and a
+// question file that neither has is told as missing. A source of no file builds nothing.
+TEST_F(BramquesTest, ASourceOfSomeFilesReplacesOnlyThose) {
+  WriteFile(dir_ / "good.txt", GoodSource());
+  ASSERT_EQ(Run("build " + Path("good.txt") + " " + Path("door")).status, 0);
+  fs::remove(dir_ / "door" / "quesnu9");
+  std::map<std::string, std::string> before = Contents(dir_ / "door");
+
+  std::string good = GoodSource();
+  size_t from = good.find("[quesnu3]"), to = good.find("[quesnu4]");
+  std::string third = good.substr(from, to - from);
+  third.replace(third.find("Question 3.1?"), 13, "Changed 3.1?");
+  WriteFile(dir_ / "part.txt", "# only the third file\n" + third);
+  Result result = Run("build " + Path("part.txt") + " " + Path("door"));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "bramques: " + Path("door") + "/quesnu9 is missing (the source has no "
+                        "[quesnu9] either)\n");
+  EXPECT_EQ(Differences(Contents(dir_ / "door"), before), std::vector<std::string>{"quesnu3"});
+  EXPECT_NE(ReadFile(dir_ / "door" / "quesnu3").find("Changed 3.1?"), std::string::npos);
+
+  WriteFile(dir_ / "none.txt", "# nothing yet\n");
+  Result none = Run("build " + Path("none.txt") + " " + Path("door"));
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, Path("none.txt") + ": no [quesnuN] line: the source holds no question "
+                      "file\nbramques: 1 bad line; no question file written\n");
+}
+
 TEST_F(BramquesTest, ABadSourceWritesNoFile) {
   WriteFile(dir_ / "good.txt", GoodSource());
   ASSERT_EQ(Run("build " + Path("good.txt") + " " + Path("door")).status, 0);
@@ -250,7 +277,8 @@ TEST_F(BramquesTest, AWrongCommandLineShowsTheUsage) {
   }
   Result missing = Run("build " + Path("none.txt") + " " + Path("door"));
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "bramques: cannot open " + Path("none.txt") + "\n");
+  EXPECT_EQ(missing.err,
+            "bramques: cannot open " + Path("none.txt") + ": No such file or directory\n");
 
   // A mistyped door directory is not made anew.
   WriteFile(dir_ / "good.txt", GoodSource());

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <filesystem>
 #include <memory>
 
 #include "platform/fault.h"
@@ -44,35 +43,44 @@ size_t ReadUpTo(InputFile& in, char* buf, size_t n) {
 
 }  // namespace
 
-void WriteQuestionFiles(const std::string& dir, const QuestionFiles& files) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) throw QuestionFileError("cannot create the directory " + dir + ": " + ec.message());
-
+void WriteQuestionFiles(const std::string& dir, const QuestionFiles& files,
+                        const std::array<bool, kQuestionFileCount>& present) {
   PosixFiles disk(dir);
-  int written = 0;
+  std::vector<std::string> written;
   try {
-    for (int n = 1; n <= kQuestionFileCount; ++n) CheckWritable(disk, FileName(n));
     for (int n = 1; n <= kQuestionFileCount; ++n) {
+      if (present[n - 1]) CheckWritable(disk, FileName(n));
+    }
+    for (int n = 1; n <= kQuestionFileCount; ++n) {
+      if (!present[n - 1]) continue;
       std::string bytes;
       for (const QuestionRecord& record : files[n - 1]) {
         QuestionRecordBytes encoded = EncodeQuestionRecord(record);
         bytes.append(encoded.begin(), encoded.end());
       }
       disk.Replace(FileName(n), bytes);
-      written = n;
+      written.push_back(FileName(n));
     }
   } catch (const Fault& fault) {
     std::string message = std::string("cannot ") + fault.what() + "; ";
-    if (written == 0) {
+    if (written.empty()) {
       message += "no question file was written";
     } else {
-      message += written == 1 ? FileName(1) + " is new"
-                              : FileName(1) + " to " + FileName(written) + " are new";
+      message += written.size() == 1 ? written[0] + " is new"
+                                     : written.front() + " to " + written.back() + " are new";
       message += ", the others are as they were";
     }
     throw QuestionFileError(message);
   }
+}
+
+std::vector<std::string> MissingQuestionFiles(const std::string& dir) {
+  PosixFiles disk(dir);
+  std::vector<std::string> missing;
+  for (int n = 1; n <= kQuestionFileCount; ++n) {
+    if (!disk.HasAttributes(FileName(n))) missing.push_back(FileName(n));
+  }
+  return missing;
 }
 
 QuestionFileRead ReadQuestionFile(Files& files, int number) {

@@ -6,6 +6,7 @@
 #ifndef QUESTIONS_QUESTION_FILES_H_
 #define QUESTIONS_QUESTION_FILES_H_
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,12 +27,17 @@ class QuestionFileError : public std::runtime_error {
 // dump grows with it.
 inline constexpr size_t kMostRecordsRead = size_t{kQuestionFileCount} * kQuestionsPerFile;
 
-// Writes quesnu1 to quesnu34 into `dir`, creating the directory when missing. Every file is
-// checked first (a directory in its place, a link the door would not follow, a file that may
-// not be written), so that such a file stops the build before any file is written; then each
-// is replaced whole. A fault after the checks (a full disk) leaves the files before it new and
-// the others as they were, each whole. Throws QuestionFileError.
-void WriteQuestionFiles(const std::string& dir, const QuestionFiles& files);
+// Writes the question files that `present` marks into the existing directory `dir`; the others
+// stay as they are. Every file to write is checked first (a directory in its place, a link the
+// door would not follow, a file that may not be written), so that such a file stops the build
+// before any file is written; then each is replaced whole. A fault after the checks (a full
+// disk) leaves the files before it new and the others as they were, each whole. Throws
+// QuestionFileError.
+void WriteQuestionFiles(const std::string& dir, const QuestionFiles& files,
+                        const std::array<bool, kQuestionFileCount>& present);
+
+// The names of the question files that `dir` lacks (no regular file in any letter case).
+std::vector<std::string> MissingQuestionFiles(const std::string& dir);
 
 struct QuestionFileRead {
   bool present = false;

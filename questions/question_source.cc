@@ -65,12 +65,14 @@ class SourceReader {
   ParsedSource Finish() {
     CloseQuestion();
     CloseSection();
+    bool any = false;
     for (int n = 1; n <= kQuestionFileCount; ++n) {
-      if (section_line_[n - 1] == 0) {
-        result_.errors.push_back(std::string(name_) + ": quesnu" + std::to_string(n) +
-                                 " is missing: every file from quesnu1 to quesnu34 has its "
-                                 "[quesnuN] line and ten questions");
-      }
+      result_.present[n - 1] = section_line_[n - 1] != 0;
+      any = any || result_.present[n - 1];
+    }
+    if (!any) {
+      result_.errors.push_back(std::string(name_) +
+                               ": no [quesnuN] line: the source holds no question file");
     }
     return std::move(result_);
   }

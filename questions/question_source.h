@@ -10,7 +10,7 @@
 //      C: Jupiter
 //
 // "[quesnuN]" opens the questions of file N (1 to 34); each file has exactly ten, each file
-// appears once, in any order. A question is a "Q:" line and then its answers "A:", "B:" and
+// appears at most once, in any order (a source of some files replaces only those). A question is a "Q:" line and then its answers "A:", "B:" and
 // "C:" in that order, one of them marked right with a "*" before its letter. The text starts
 // after the colon and one blank; blanks at the end of a line are padding and are dropped. Texts
 // are turned into code page 437: at most 75 characters for a question, 30 for an answer. "\\"
@@ -36,8 +36,12 @@ using QuestionFiles = std::array<std::vector<QuestionRecord>, kQuestionFileCount
 
 struct ParsedSource {
   QuestionFiles files;
-  // "NAME:LINE: problem" for every bad line, in the order of the source; empty when the
-  // source is good, and only then do `files` hold the whole set.
+  // True for each file the source has a "[quesnuN]" section of: a source may hold some of the
+  // files only, to replace just those.
+  std::array<bool, kQuestionFileCount> present{};
+  // "NAME:LINE: problem" for every bad line, in the order of the source (and one for a source
+  // that holds no section at all); empty when the source is good, and only then do `files`
+  // hold the present files' records.
   std::vector<std::string> errors;
 };
 

@@ -114,13 +114,9 @@ TEST(QuestionSourceTest, EachKindOfBadLineIsNamedWithItsLine) {
       {"file twice", "[quesnu10]", "[quesnu9]",
        {{"[quesnu9]\n\nQ: Question 10.1?",
          "[quesnu9] again (first on line " + std::to_string(LineOf(GoodSource(), "[quesnu9]")) +
-             ")"},
-        {"", "quesnu10 is missing: every file from quesnu1 to quesnu34 has its [quesnuN] line "
-             "and ten questions"}}},
+             ")"}}},
       {"no such file", "[quesnu34]", "[quesnu35]",
-       {{"[quesnu35]", "\"[quesnu35]\" names no question file: write [quesnu1] to [quesnu34]"},
-        {"", "quesnu34 is missing: every file from quesnu1 to quesnu34 has its [quesnuN] line "
-             "and ten questions"}}},
+       {{"[quesnu35]", "\"[quesnu35]\" names no question file: write [quesnu1] to [quesnu34]"}}},
       {"unknown line", "   B: Answer 11.1B", "   B) Answer 11.1B",
        {{"B) Answer", "not a question (\"Q:\"), an answer (\"A:\", \"B:\", \"C:\"), a "
                       "\"[quesnuN]\" line or a comment"},
