@@ -44,6 +44,10 @@ struct FrameworkState {
   std::string ConfigPath;
 
   int16_t FossilMode = 0;  // 1: the caller's line is the door's standard input and output
+  // "/FD:n": the descriptor n, which is the caller's line instead; -1 without it.
+  int32_t LineDescriptor = -1;
+  int16_t TelnetLine = 0;  // 1: "/TELNET", the caller's line carries the telnet protocol
+  int16_t Utf8Line = 0;    // 1: "/UTF8", the caller's terminal speaks UTF-8
   int16_t IrqNumber = 0;
   int16_t FossilAnswer = 0;
   int16_t DoorStartMinute = 0;

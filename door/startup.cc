@@ -40,10 +40,23 @@ int16_t LeadingNumber(std::string_view text) {
   return static_cast<int16_t>(value > 32767 ? 32767 : value);
 }
 
-// IrqNumber and FossilMode from the upper-cased command line.
+// True when the upper-cased command line holds `word` as a whole word (between blanks).
+bool HoldsWord(std::string_view cmd, std::string_view word) {
+  for (size_t at = cmd.find(word); at != std::string_view::npos; at = cmd.find(word, at + 1)) {
+    const size_t end = at + word.size();
+    if ((at == 0 || cmd[at - 1] == ' ') && (end == cmd.size() || cmd[end] == ' ')) return true;
+  }
+  return false;
+}
+
+// IrqNumber, FossilMode and the line's descriptor and filters from the upper-cased command
+// line.
 void ReadLineOptions(Door& door) {
   const std::string& cmd = door.st.CommandLine;
   if (Holds(cmd, "/FD")) door.st.FossilMode = 1;
+  door.st.LineDescriptor = LineDescriptorOption(cmd);
+  if (HoldsWord(cmd, "/TELNET")) door.st.TelnetLine = 1;
+  if (HoldsWord(cmd, "/UTF8")) door.st.Utf8Line = 1;
   if (!Holds(cmd, "/") && !Holds(cmd, "*")) return;
   if (Holds(cmd, "%IRQ%")) {
     door.st.IrqNumber = LeadingNumber(door.os.system.GetEnv("IRQ"));
@@ -64,6 +77,47 @@ void ReadLineOptions(Door& door) {
   LogStartFailure(door.os.files, door.os.system, door.os.clock.Now(), what);
   door.os.presenter.Present(door.os.screen);
   throw DoorEnd{kExitFailure};
+}
+
+// "/FD:n" names a descriptor that cannot be the caller's line: the door ends before anything
+// reaches a caller, writing nothing back. The notice is logged once, by EndAtOnce.
+[[noreturn]] void NoLineAtDescriptor(Door& door, const std::string& why) {
+  const std::string n = std::to_string(door.st.LineDescriptor);
+  const std::string notice = "The caller's line, descriptor " + n + " (/FD:" + n + "), " + why;
+  door.os.screen.Bell();
+  LocalMessage(door, "");
+  LocalWrite(door, notice + "\r\n", Attr(kBrightWhite, kBlack));
+  Delay(door, 3);
+  EndAtOnce(door, notice);
+}
+
+// The caller's line: the descriptor of "/FD:n"; else the socket that a DOOR32.SYS of comm
+// type 2 names; else, with "/FD", standard input and output; else the serial line. A line on
+// a descriptor goes through the driver, as "/FD" does; the socket of a DOOR32.SYS carries the
+// telnet protocol. The filters of "/TELNET" and "/UTF8" apply to every line.
+void ChooseCallerLine(Door& door) {
+  FrameworkState& st = door.st;
+  const CallerRecord& rec = door.caller;
+  System& system = door.os.system;
+  LineChoice choice{.telnet = st.TelnetLine == 1, .utf8 = st.Utf8Line == 1};
+  const bool door32_socket = rec.CommType == 2 && rec.CommHandle >= 0 &&
+                             system.KindOfDescriptor(rec.CommHandle) == DescriptorKind::kSocket;
+  if (st.LineDescriptor >= 0) {
+    switch (system.KindOfDescriptor(st.LineDescriptor)) {
+      case DescriptorKind::kClosed:
+        NoLineAtDescriptor(door, "is not open");
+      case DescriptorKind::kOther:
+        NoLineAtDescriptor(door, "is not a socket, pipe or terminal");
+      default:
+        break;
+    }
+    choice.fd = st.LineDescriptor;
+  } else if (door32_socket) {
+    choice.fd = rec.CommHandle;
+  }
+  if (door32_socket && choice.fd == rec.CommHandle) choice.telnet = true;
+  if (choice.fd >= 0) st.FossilMode = 1;
+  door.os.line.Choose(choice);
 }
 
 void RequireDosThree(Door& door) {
@@ -161,6 +215,25 @@ void EndUnlessRead(Door& door, const DropRead& read) {
 
 }  // namespace
 
+int32_t LineDescriptorOption(std::string_view command_line) {
+  constexpr std::string_view kWord = "/FD:";
+  for (size_t at = command_line.find(kWord); at != std::string_view::npos;
+       at = command_line.find(kWord, at + 1)) {
+    if (at > 0 && command_line[at - 1] != ' ') continue;
+    size_t end = at + kWord.size();
+    int64_t fd = 0;
+    while (end < command_line.size() && command_line[end] >= '0' && command_line[end] <= '9') {
+      fd = fd * 10 + (command_line[end] - '0');
+      if (fd > INT32_MAX) fd = INT32_MAX;  // no such descriptor: it is found not open
+      ++end;
+    }
+    if (end > at + kWord.size() && (end == command_line.size() || command_line[end] == ' ')) {
+      return static_cast<int32_t>(fd);
+    }
+  }
+  return -1;
+}
+
 void SetCommandLine(Door& door, int argc, char** argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) {
@@ -232,8 +305,10 @@ void InitDoor(Door& door) {
   }
 
   ApplyFinishingRules(rec);
-  // Through the driver the caller is always on the door's standard input and output, even
-  // when the drop file marks the call local (hosts do so for a login at their own console).
+  if (!Holds(st.CommandLine, "LOCAL")) ChooseCallerLine(door);
+  // Through the driver the caller is always on the line (the door's standard input and output,
+  // or the connection of a descriptor), even when the drop file marks the call local (hosts do
+  // so for a login at their own console).
   if (st.FossilMode == 1 && !Holds(st.CommandLine, "LOCAL")) rec.LocalMode = 0;
 
   // A caller at the door's own keyboard with no keyboard there: a host that runs the door on

@@ -3,12 +3,17 @@
 #ifndef DOOR_STARTUP_H_
 #define DOOR_STARTUP_H_
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "door/door.h"
 
 namespace lintel {
 
+// The descriptor n of the word "/FD:n" (n decimal digits) in the upper-cased command line, or
+// -1 without one. "/FD" alone, or "/FD:" without a number, names none.
+int32_t LineDescriptorOption(std::string_view command_line);
 // Sets CommandLine and RawCommandLine from the program's arguments.
 void SetCommandLine(Door& door, int argc, char** argv);
 void InitDoor(Door& door);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,130 @@ TEST_F(StartupTest, DriverThatDoesNotAnswerEndsTheVisit) {
   EXPECT_EQ(Start("bramwell.cfg /FD"), kExitOk);
   EXPECT_NE(line.sent.find("Fossil driver not initialized!"), std::string::npos);
   EXPECT_NE(line.sent.find("Thank you for using"), std::string::npos);
+}
+
+TEST_F(StartupTest, LineWordsOfTheCommandLine) {
+  struct Case {
+    const char* command_line;
+    int fossil;
+    int descriptor;
+    int telnet;
+    int utf8;
+  } cases[] = {
+      {"bramwell.cfg /FD LOCAL", 1, -1, 0, 0},
+      {"bramwell.cfg /FD:3 LOCAL", 1, 3, 0, 0},
+      {"bramwell.cfg /fd:12 /telnet /Utf8 LOCAL", 1, 12, 1, 1},
+      {"bramwell.cfg /FD:0 LOCAL", 1, 0, 0, 0},
+      // Not a descriptor: no number, more than a number, inside another word.
+      {"bramwell.cfg /FD: LOCAL", 1, -1, 0, 0},
+      {"bramwell.cfg /FD:3X LOCAL", 1, -1, 0, 0},
+      {"/SRV/FD:3/BRAMWELL.CFG LOCAL", 1, -1, 0, 0},
+      {"bramwell.cfg /FD:99999999999 LOCAL", 1, 2147483647, 0, 0},
+      // "/TELNET" and "/UTF8" count only as words of their own.
+      {"/home/telnet/bramwell.cfg /UTF8X LOCAL", 0, -1, 0, 0},
+      {"bramwell.cfg /TELNET /UTF8 LOCAL", 0, -1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command_line);
+    door.st = FrameworkState();
+    Start(c.command_line);
+    EXPECT_EQ(door.st.FossilMode, c.fossil);
+    EXPECT_EQ(door.st.LineDescriptor, c.descriptor);
+    EXPECT_EQ(door.st.TelnetLine, c.telnet);
+    EXPECT_EQ(door.st.Utf8Line, c.utf8);
+  }
+}
+
+// Which line the caller is on: "/FD:n"; else a DOOR32.SYS socket of comm type 2; else "/FD";
+// else the serial line. The DOOR32.SYS lines are set here as its reader leaves them.
+TEST_F(StartupTest, TheCallersLineIsChosenAfterTheDropFile) {
+  constexpr auto kSocket = DescriptorKind::kSocket;
+  constexpr auto kPipe = DescriptorKind::kPipe;
+  struct Case {
+    const char* name;
+    const char* command_line;
+    int16_t comm_type;
+    int32_t comm_handle;
+    std::map<int, DescriptorKind> descriptors;
+    LineChoice choice;
+    bool driver;
+  } cases[] = {
+      {"/FD:n on a socket", "bramwell.cfg /FD:3", -1, -1, {{3, kSocket}}, {.fd = 3}, true},
+      {"/FD:n on a pipe, with both filters", "bramwell.cfg /FD:3 /TELNET /UTF8", -1, -1,
+       {{3, kPipe}}, {.fd = 3, .telnet = true, .utf8 = true}, true},
+      {"/FD:n naming the DOOR32.SYS socket carries telnet", "bramwell.cfg /FD:4", 2, 4,
+       {{4, kSocket}}, {.fd = 4, .telnet = true}, true},
+      {"/FD:n wins over the DOOR32.SYS socket", "bramwell.cfg /FD:3", 2, 4,
+       {{3, kSocket}, {4, kSocket}}, {.fd = 3}, true},
+      {"DOOR32.SYS socket without /FD", "bramwell.cfg", 2, 4, {{4, kSocket}},
+       {.fd = 4, .telnet = true}, true},
+      {"DOOR32.SYS socket wins over /FD", "bramwell.cfg /FD /UTF8", 2, 4, {{4, kSocket}},
+       {.fd = 4, .telnet = true, .utf8 = true}, true},
+      {"DOOR32.SYS handle that is no socket", "bramwell.cfg /FD", 2, 4, {{4, kPipe}}, {}, true},
+      {"DOOR32.SYS handle -1", "bramwell.cfg /FD", 2, -1, {{4, kSocket}}, {}, true},
+      {"DOOR32.SYS handle not open", "bramwell.cfg", 2, 4, {}, {}, false},
+      {"DOOR32.SYS comm type 1", "bramwell.cfg", 1, 4, {{4, kSocket}}, {}, false},
+      {"DOOR32.SYS comm type 0", "bramwell.cfg /FD", 0, 0, {{0, kSocket}}, {}, true},
+      {"serial line in UTF-8", "bramwell.cfg /UTF8", -1, -1, {}, {.utf8 = true}, false},
+  };
+  dir.Write("door.sys", RemoteDoorSys("COM0:"));  // hosts write COM0 for telnet callers
+  WriteConfig("door.sys");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    door.st = FrameworkState();
+    door.caller = CallerRecord();
+    door.caller.CommType = c.comm_type;
+    door.caller.CommHandle = c.comm_handle;
+    system.descriptors = c.descriptors;
+    const int opens = line.opens;
+    EXPECT_EQ(Start(c.command_line), -1);
+    EXPECT_EQ(line.choice_made, c.choice);
+    if (c.driver) {
+      // Through the driver the caller is on the line, whatever the drop file's port says.
+      EXPECT_EQ(door.caller.LocalMode, 0);
+      EXPECT_EQ(line.opens, opens + 1);
+      EXPECT_TRUE(line.last_driver_mode);
+    } else {
+      EXPECT_EQ(line.opens, opens);  // COM0: no serial line to open
+    }
+  }
+}
+
+TEST_F(StartupTest, DescriptorThatIsNoLineEndsAtStartUpWritingNothingBack) {
+  struct Case {
+    DescriptorKind kind;
+    const char* message;
+  } cases[] = {
+      {DescriptorKind::kClosed, "The caller's line, descriptor 7 (/FD:7), is not open"},
+      {DescriptorKind::kOther,
+       "The caller's line, descriptor 7 (/FD:7), is not a socket, pipe or terminal"},
+  };
+  std::string door_sys = RemoteDoorSys();
+  door_sys.replace(door_sys.find("\nGR\n"), 4, "\ngr\n");  // a write-back would upper-case it
+  dir.Write("door.sys", door_sys);
+  WriteConfig("door.sys");
+  door.Headless = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    door.st = FrameworkState();
+    door.caller = CallerRecord();
+    system.system_log.clear();
+    system.descriptors = {{7, c.kind}, {3, DescriptorKind::kSocket}};
+    door.caller.CommType = 2;  // a usable DOOR32.SYS socket does not stand in for it
+    door.caller.CommHandle = 3;
+    screen.ClearRows(1, 25, kAttrNormal);
+    EXPECT_EQ(Start("bramwell.cfg /FD:7"), kExitFailure);
+    EXPECT_NE(screen.Dump().find(c.message), std::string::npos) << screen.Dump();
+    EXPECT_EQ(system.system_log, std::vector<std::string>{c.message});
+    EXPECT_EQ(door.st.StartFailure, c.message);
+    EXPECT_EQ(line.chooses, 0);
+    EXPECT_EQ(line.opens, 0);
+    EXPECT_EQ(dir.Read("door.sys"), door_sys);
+    EXPECT_EQ(dir.Read("LINTEL.ERR").rfind(
+                  std::string("Lintel: START-UP: ") + c.message + " ON 12-23-1995 AT ", 0),
+              0u);
+    unlink(dir.File("LINTEL.ERR").c_str());
+  }
 }
 
 TEST_F(StartupTest, UnknownDropFileNameIsAConfigurationError) {

@@ -9,6 +9,7 @@
 
 #include "door/door.h"
 #include "door/exit.h"
+#include "door/startup.h"
 #include "dropfile/conversions.h"
 #include "game/visit.h"
 #include "platform/linux_platform.h"
@@ -34,11 +35,13 @@ constexpr std::string_view kUsage =
     "Without /FD or /FD:n the door drives the serial device of the drop file's port\n"
     "(LINTEL_COMn, else /dev/ttyS(n-1)). See bramquiz(6) and BRAMWELL.DOC.\n";
 
-// True when standard error is the same file as the caller's line (standard input or output).
-bool StderrIsCallerLine() {
+// True when standard error is the same file as the caller's line: the descriptor `line_fd`,
+// or standard input or output when it is -1.
+bool StderrIsCallerLine(int line_fd) {
   struct stat err, in, out;
   if (fstat(2, &err) != 0) return true;
   auto same = [&](const struct stat& s) { return s.st_dev == err.st_dev && s.st_ino == err.st_ino; };
+  if (line_fd >= 0) return fstat(line_fd, &in) == 0 && same(in);
   return (fstat(0, &in) == 0 && same(in)) || (fstat(1, &out) == 0 && same(out));
 }
 
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
   LinuxPlatform::Options options;
   options.local_visit = command_line.find("LOCAL") != std::string::npos;
   options.driver_mode = command_line.find("/FD") != std::string::npos;
+  options.line_fd = LineDescriptorOption(command_line);
   // What start-up ended on, told on standard error once the sysop's terminal is back (and
   // only when standard error is not the caller's line).
   std::string start_failure;
@@ -80,7 +84,7 @@ int main(int argc, char** argv) {
     start_failure = e.what();
     status = kExitFailure;
   }
-  if (!start_failure.empty() && (!options.driver_mode || !StderrIsCallerLine())) {
+  if (!start_failure.empty() && (!options.driver_mode || !StderrIsCallerLine(options.line_fd))) {
     std::fprintf(stderr, "bramquiz: %s\n", start_failure.c_str());
     if (show_usage) std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
   }

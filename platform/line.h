@@ -1,7 +1,7 @@
-// The caller's line: the serial port of a PC, or on Linux a tty device or the door's own
-// standard input and output as a modern BBS connects a door. This is the raw line; the serial
-// kit's semantics (the carrier-loss event, sending byte by byte under carrier watch) are built
-// on it in door/serial.
+// The caller's line: the serial port of a PC, or on Linux a tty device, the door's own standard
+// input and output, or a connection the BBS handed the door by its descriptor. This is the raw
+// line; the serial kit's semantics (the carrier-loss event, sending byte by byte under carrier
+// watch) are built on it in door/serial.
 #ifndef PLATFORM_LINE_H_
 #define PLATFORM_LINE_H_
 
@@ -13,9 +13,26 @@ namespace lintel {
 // The answer a driver gives to initialisation when it is present.
 inline constexpr int kDriverSignature = 0x1954;
 
+// How the line reaches the caller, as the door chooses it at start-up.
+struct LineChoice {
+  // In driver mode: the descriptor of the connection the BBS handed over, or -1 for the door's
+  // standard input and output.
+  int fd = -1;
+  // The caller's stream carries the telnet protocol (a raw connection of a telnet caller).
+  bool telnet = false;
+  // The caller's terminal speaks UTF-8: the door's code page 437 goes out as UTF-8 and the
+  // caller's UTF-8 comes in as code page 437.
+  bool utf8 = false;
+
+  bool operator==(const LineChoice&) const = default;
+};
+
 class Line {
  public:
   virtual ~Line() = default;
+  // Takes the door's choice, once, before the first Open. A line of one kind only (a given
+  // device or pair of descriptors) has nothing to choose and ignores it.
+  virtual void Choose(const LineChoice& /*choice*/) {}
   // Opens COM `port` (1 to 15). In driver mode returns the driver's answer (kDriverSignature
   // when the line is usable, 0 otherwise); in direct mode returns 0 and `irq` is only kept.
   // A port that cannot be opened leaves the line closed: sends go nowhere and the carrier

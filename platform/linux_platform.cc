@@ -12,9 +12,9 @@
 #include <exception>
 #include <stdexcept>
 
+#include "platform/chosen_line.h"
 #include "platform/curses_terminal.h"
 #include "platform/direct_line.h"
-#include "platform/driver_line.h"
 #include "platform/posix_shell.h"
 #include "platform/signals.h"
 
@@ -76,10 +76,11 @@ int OpenByOwnName(int tty_fd) {
 }
 
 // True when the terminal `fd` is one that the caller's line may use.
-bool IsCallerLine(int fd, bool driver_mode) {
+bool IsCallerLine(int fd, const LinuxPlatform::Options& options) {
   dev_t dev = TerminalDevice(fd);
   if (dev == 0) return false;
-  if (driver_mode) return dev == TerminalDevice(0) || dev == TerminalDevice(1);
+  if (options.driver_mode && options.line_fd >= 0) return dev == TerminalDevice(options.line_fd);
+  if (options.driver_mode) return dev == TerminalDevice(0) || dev == TerminalDevice(1);
   for (int port = 1; port <= 15; ++port) {
     if (dev == DeviceOfPath(DirectLine::DevicePath(port).c_str())) return true;
   }
@@ -95,11 +96,7 @@ bool InForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
 LinuxPlatform::LinuxPlatform(const Options& options) {
   InstallSignalHandlers();
-  if (options.driver_mode) {
-    line_ = std::make_unique<DriverLine>(0, 1);
-  } else {
-    line_ = std::make_unique<DirectLine>();
-  }
+  line_ = std::make_unique<ChosenLine>();
   OpenSysopTerminal(options);
   Keyboard& keyboard = terminal_ ? static_cast<Keyboard&>(*terminal_) : no_keyboard_;
   Presenter& presenter = terminal_ ? static_cast<Presenter&>(*terminal_) : no_presenter_;
@@ -132,7 +129,7 @@ void LinuxPlatform::OpenSysopTerminal(const Options& options) {
   } else {
     int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) fd = OpenByOwnName(fd);
-    if (fd >= 0 && !IsCallerLine(fd, options.driver_mode) && InForeground(fd)) {
+    if (fd >= 0 && !IsCallerLine(fd, options) && InForeground(fd)) {
       tty_fd_ = fd;
       in_fd = out_fd = fd;
     } else if (fd >= 0) {

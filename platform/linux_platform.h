@@ -1,6 +1,7 @@
-// The platform of a real visit on Linux, chosen from the command line before start-up:
-//  - the caller's line: through the driver ("/FD", the door's standard input and output) or a
-//    tty device (direct);
+// The platform of a real visit on Linux, set up from the command line before start-up:
+//  - the caller's line: as the door chooses it at start-up (platform/chosen_line.h): through
+//    the driver ("/FD": the door's standard input and output, or the connection the BBS handed
+//    over by its descriptor) or a tty device (direct);
 //  - the sysop's terminal: in a local visit the door's standard input and output, which must
 //    be a terminal the door can take over (else the constructor throws: nobody could play); in
 //    a remote visit the controlling terminal when there is one and it is not the caller's line,
@@ -27,6 +28,9 @@ class LinuxPlatform {
   struct Options {
     bool local_visit = false;
     bool driver_mode = false;
+    // In driver mode, the descriptor of the caller's connection when the command line names
+    // one ("/FD:n"); -1: standard input and output.
+    int line_fd = -1;
   };
 
   explicit LinuxPlatform(const Options& options);

@@ -3,7 +3,9 @@
 
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <syslog.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -26,6 +28,15 @@ std::string PosixSystem::GetEnv(const std::string& name) {
 }
 
 bool PosixSystem::EndRequested() { return HangUpSignalled(); }
+
+DescriptorKind PosixSystem::KindOfDescriptor(int fd) {
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) return DescriptorKind::kClosed;
+  if (S_ISSOCK(st.st_mode)) return DescriptorKind::kSocket;
+  if (S_ISFIFO(st.st_mode)) return DescriptorKind::kPipe;
+  if (S_ISCHR(st.st_mode) && isatty(fd)) return DescriptorKind::kTerminal;
+  return DescriptorKind::kOther;
+}
 
 void PosixSystem::LogToSystem(const std::string& message) {
   static bool opened = false;

@@ -13,6 +13,15 @@ class Line;
 class Keyboard;
 class Clock;
 
+// What an inherited descriptor of the process is.
+enum class DescriptorKind {
+  kClosed,    // not open
+  kSocket,
+  kPipe,      // a pipe or a named pipe
+  kTerminal,  // a tty device
+  kOther,     // a regular file, a directory, a device that is no terminal
+};
+
 class System {
  public:
   virtual ~System() = default;
@@ -24,6 +33,9 @@ class System {
   // True once the system asked the door to end (SIGHUP or SIGTERM): the visit ends as if the
   // caller had hung up, also when no line is open.
   virtual bool EndRequested() = 0;
+  // What descriptor `fd` of the door's process is (a BBS may hand the caller's connection over
+  // by its number).
+  virtual DescriptorKind KindOfDescriptor(int fd) = 0;
 };
 
 // What a wait watches besides its time-out.
@@ -48,6 +60,7 @@ class PosixSystem : public System {
   std::string GetEnv(const std::string& name) override;
   void LogToSystem(const std::string& message) override;
   bool EndRequested() override;
+  DescriptorKind KindOfDescriptor(int fd) override;
 };
 
 // Waits in poll() on the line and the keyboard, and on the signal pipe (platform/signals.h).

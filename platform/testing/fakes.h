@@ -52,6 +52,10 @@ class FakeLine : public Line {
   // The earliest scripted event after now, or -1.
   int64_t NextEventAt() const;
 
+  void Choose(const LineChoice& choice) override {
+    ++chooses;
+    choice_made = choice;
+  }
   int Open(int port, int irq, bool driver_mode) override;
   void Close() override;
   bool IsOpen() const override { return open_; }
@@ -66,6 +70,8 @@ class FakeLine : public Line {
   // What was sent, in order, and how many Send calls carried it.
   std::string sent;
   int send_calls = 0;
+  int chooses = 0;
+  LineChoice choice_made;  // the latest choice
   int opens = 0;
   std::vector<int64_t> open_times;  // the fake time of each Open
   int closes = 0;
@@ -121,6 +127,10 @@ class FakeSystem : public System {
   bool EndRequested() override {
     return end_requested || (end_clock_ != nullptr && end_clock_->MonotonicMillis() >= end_at_);
   }
+  DescriptorKind KindOfDescriptor(int fd) override {
+    auto it = descriptors.find(fd);
+    return it == descriptors.end() ? DescriptorKind::kClosed : it->second;
+  }
   // The system asks the door to end (SIGTERM, SIGHUP) at a fake time of `clock`.
   void RequestEndAt(Clock& clock, int64_t at_ms) {
     end_clock_ = &clock;
@@ -134,6 +144,7 @@ class FakeSystem : public System {
   int dos_major = 6;
   int dos_minor = 22;
   std::map<std::string, std::string> env;
+  std::map<int, DescriptorKind> descriptors;  // the open ones; any other is closed
   std::vector<std::string> system_log;
   bool end_requested = false;
 

@@ -121,16 +121,31 @@ DoorProcess DoorProcess::StartProgram(const std::string& program, const std::str
   std::vector<std::string> env = ChildEnvironment(launch.env, {});
   std::vector<char*> argv_p = PointersTo(argv);
   std::vector<char*> env_p = PointersTo(env);
+  // In the child, what goes to a descriptor of its own is first moved out of the way of every
+  // target: (target, source). Made here, so that the child allocates nothing.
+  std::vector<std::pair<int, int>> placed;
+  placed.reserve(launch.open_files.size() + 1);
   EndSignalsBlocked blocked(launch);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     setsid();
-    int err = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (dup2(pair[1], 0) < 0 || dup2(pair[1], 1) < 0 || err < 0 || dup2(err, 2) < 0 ||
-        chdir(dir.c_str()) != 0 || !ApplyLaunch(launch)) {
-      _exit(126);
+    int err = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int stdio = pair[1];
+    if (launch.line_fd >= 0) {
+      stdio = open("/dev/null", O_RDWR | O_CLOEXEC);
+      placed.emplace_back(launch.line_fd, fcntl(pair[1], F_DUPFD_CLOEXEC, 100));
     }
+    for (const auto& [fd, path] : launch.open_files) {
+      int file = open(path.c_str(), O_RDWR | O_CLOEXEC);
+      placed.emplace_back(fd, file < 0 ? -1 : fcntl(file, F_DUPFD_CLOEXEC, 100));
+    }
+    bool ok = err >= 0 && stdio >= 0 && dup2(stdio, 0) == 0 && dup2(stdio, 1) == 1 &&
+              dup2(err, 2) == 2;
+    for (const auto& [target, source] : placed) {
+      ok = ok && source >= 0 && dup2(source, target) == target;
+    }
+    if (!ok || chdir(dir.c_str()) != 0 || !ApplyLaunch(launch)) _exit(126);
     execve(argv_p[0], argv_p.data(), env_p.data());
     _exit(127);
   }

@@ -1,7 +1,8 @@
 // The door program run as a BBS runs it, seen from the caller's side of its line.
 //
 // StartDriver: the door's standard input and output are one end of a socket pair (the caller's
-// line of driver mode, "/FD"); the test holds the other end. The door runs in a session of its
+// line of driver mode, "/FD"), or that end is another descriptor of the door (Launch::line_fd);
+// the test holds the other end. The door runs in a session of its
 // own, so it has no controlling terminal and no sysop screen (headless); its standard error goes
 // to a file of the test's choosing.
 //
@@ -21,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lintel::e2e {
@@ -34,9 +36,15 @@ struct DoorExit {
 // How a BBS may start a program besides its line: more environment, signals left blocked, as
 // another user.
 struct Launch {
-  std::vector<std::string> env;      // "NAME=value" entries added to (or replacing) ours
+  std::vector<std::string> env = {};  // "NAME=value" entries added to (or replacing) ours
   bool end_signals_blocked = false;  // SIGHUP, SIGTERM, SIGINT and SIGQUIT blocked at the start
   uid_t user = 0;                    // when not 0, the program runs as this user (and group)
+  // StartDriver: the caller's line is handed over as this descriptor (a BBS that passes the
+  // door its socket by number), and standard input and output are /dev/null; -1: the line is
+  // standard input and output.
+  int line_fd = -1;
+  // Files the BBS leaves open in the program: each at its descriptor, for reading and writing.
+  std::vector<std::pair<int, std::string>> open_files = {};
 };
 
 class DoorProcess {

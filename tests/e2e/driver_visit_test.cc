@@ -6,10 +6,12 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "tests/e2e/door_dir.h"
+#include "platform/cp437.h"
 #include "tests/e2e/door_process.h"
 
 namespace lintel::e2e {
@@ -34,9 +36,12 @@ class DriverVisitTest : public ::testing::Test {
     unlink(stderr_path_.c_str());
   }
 
-  DoorProcess Start(seconds deadline = seconds(10)) {
-    return DoorProcess::StartDriver(dir_.path(), {"bramwell.cfg", "/FD"}, stderr_path_,
-                                    deadline);
+  // Starts the door with `words` after the configuration path.
+  DoorProcess Start(seconds deadline = seconds(10),
+                    const std::vector<std::string>& words = {"/FD"}, const Launch& launch = {}) {
+    std::vector<std::string> args = {"bramwell.cfg"};
+    args.insert(args.end(), words.begin(), words.end());
+    return DoorProcess::StartDriver(dir_.path(), args, stderr_path_, deadline, launch);
   }
 
   // Answers the ANSI request and reads up to the end of the pause prompt; returns the offset
@@ -69,13 +74,28 @@ class DriverVisitTest : public ::testing::Test {
     }
   }
 
+  // One whole game of 20 questions, all answered right, and the bonus question, on the line
+  // that `words` and `launch` give.
+  void PlayWholeGame(const std::vector<std::string>& words, const Launch& launch);
+
   DoorDir dir_;
   std::string stderr_path_;
 };
 
-// One whole game of 20 questions, all answered right, and the bonus question.
-TEST_F(DriverVisitTest, WholeGameFromOpeningScreenToGoodbye) {
-  DoorProcess door = Start(seconds(30));
+// The caller's line as a BBS hands it over: standard input and output, or a socket of its own.
+struct LineKind {
+  const char* name;
+  std::vector<std::string> words;
+  Launch launch;
+};
+const LineKind kLineKinds[] = {
+    {"standard input and output", {"/FD"}, {}},
+    {"a socket as descriptor 3", {"/FD:3"}, {.line_fd = 3}},
+};
+
+void DriverVisitTest::PlayWholeGame(const std::vector<std::string>& words,
+                                    const Launch& launch) {
+  DoorProcess door = Start(seconds(30), words, launch);
 
   // Before the caller's terminal is known the clear screen is a form feed; then the request.
   std::optional<size_t> request = door.ReadUntil("\x1b[6n");
@@ -133,6 +153,90 @@ TEST_F(DriverVisitTest, WholeGameFromOpeningScreenToGoodbye) {
   EXPECT_EQ(SplitLines(*top).at(1), " 30000 ,John Caller\r");
 }
 
+TEST_F(DriverVisitTest, WholeGameFromOpeningScreenToGoodbye) { PlayWholeGame({"/FD"}, {}); }
+
+// A BBS that hands the door the caller's socket by its number: nothing on standard input and
+// output, the same visit on descriptor 3.
+TEST_F(DriverVisitTest, WholeGameOnASocketHandedOverAsDescriptor3) {
+  PlayWholeGame({"/FD:3"}, {.line_fd = 3});
+}
+
+// True when every byte from 128 up in `bytes` belongs to a well-formed UTF-8 character.
+bool AllUtf8(std::string_view bytes) {
+  for (size_t pos = 0; pos < bytes.size();) {
+    if (!DecodeUtf8(bytes, pos)) return false;
+  }
+  return true;
+}
+
+// A whole game on a socket with the line's filters: the opening screen as the caller's terminal
+// takes it, and the caller's keys as its terminal program sends them (telnet commands among
+// them, Enter as CR NUL or CR LF, characters split across sends). A key the filters let
+// through by mistake (the "B" of a window 66 columns wide, the "B" or "C" of an option
+// request) would answer a question wrongly.
+TEST_F(DriverVisitTest, TelnetAndUtf8OnTheCallersSocket) {
+  using namespace std::string_literals;
+  const std::string kIac = "\xFF";
+  // Box lines, a block, a shade and the PC's 255 (a no-break space) on the opening screen.
+  const std::string open_ans = "\x1b[2J\x1b[1;1H\xC9\xCD\xBB Bramwell \xFF\xB0\xDB\r\n\x1a";
+  const std::string pc_screen = open_ans.substr(0, open_ans.size() - 1);
+  const std::string utf8_screen = "\x1b[2J\x1b[1;1H╔═╗ Bramwell \u00A0░█\r\n";
+  // What the telnet caller's program sends at the ANSI request, and its Enter.
+  const std::vector<std::string> telnet_start = {
+      kIac + "\xFB\x1F" + kIac + "\xFA\x1F\x00\x50\x00\x18"s + kIac + "\xF0", "\x1b[1;1" + kIac,
+      "\xF1R"};
+  struct Case {
+    std::vector<std::string> words;
+    std::string screen;                   // the opening screen as the caller receives it
+    std::vector<std::string> start;       // the answer to the ANSI request, in sends
+    std::string enter;                    // Enter
+    std::vector<std::string> before_key;  // bytes that come before each answer, in sends
+  };
+  const Case cases[] = {
+      {{"/FD:3"}, pc_screen, {"\x1b[1;1R"}, "\r", {""}},
+      {{"/FD:3", "/TELNET"},
+       "\x1b[2J\x1b[1;1H\xC9\xCD\xBB Bramwell \xFF\xFF\xB0\xDB\r\n",
+       telnet_start,
+       "\r\0"s,
+       {kIac + "\xFA\x1F\x00\x42\x00\x18"s + kIac, "\xF0" + kIac + "\xFB\x42", kIac + kIac}},
+      {{"/FD:3", "/UTF8"}, utf8_screen, {"\x1b[1;1R"}, "\r\n", {"\xC3", "\xA9\xE2\x95"}},
+      {{"/FD:3", "/TELNET", "/UTF8"}, utf8_screen, telnet_start, "\r\0"s,
+       {"\xE2" + kIac + "\xFD\x43", "\x95\x94" + kIac + "\xFA\x1F\x00\x42"s, "\x00\x18"s + kIac +
+        "\xF0"}},
+  };
+  for (const Case& c : cases) {
+    std::string words;
+    for (const std::string& w : c.words) words += w + " ";
+    SCOPED_TRACE(words);
+    unlink(dir_.PathOf("player.dat").c_str());
+    dir_.WriteFile("door.sys", JoinLines(RemoteCallerDoorSys(), "\n"), 0640);
+    dir_.WriteFile("open.ans", open_ans, 0644);
+    DoorProcess door = Start(seconds(30), c.words, {.line_fd = 3});
+    ASSERT_TRUE(door.ReadUntil("\x1b[6n").has_value()) << Printable(door.received());
+    for (const std::string& part : c.start) door.Send(part);
+    std::optional<size_t> shown = door.ReadUntil(c.screen);
+    ASSERT_TRUE(shown.has_value()) << Printable(door.received());
+    ASSERT_TRUE(door.ReadUntil("> to Continue ", *shown).has_value()) << Printable(door.received());
+
+    door.Send(c.enter);
+    door.Send(c.enter);
+    for (int i = 0; i < 20; ++i) {
+      for (const std::string& part : c.before_key) door.Send(part);
+      door.Send("A" + c.enter);
+    }
+    door.Send(c.enter + "A" + c.enter + c.enter + "n");
+    EXPECT_TRUE(door.ReadUntilInOrder({"Bonus Question:", "Final Stats:", "30,000",
+                                       "Top Ten List?", " reloads."}, *shown))
+        << Printable(door.received().substr(*shown));
+    std::optional<DoorExit> end = door.WaitExit();
+    ASSERT_TRUE(end.has_value()) << "the door did not end";
+    EXPECT_TRUE(end->exited && end->status == 0) << end->status;
+    const bool utf8 = c.screen == utf8_screen;
+    EXPECT_EQ(AllUtf8(door.received()), utf8) << Printable(door.received());
+    ExpectDoorSysWrittenBack();
+  }
+}
+
 // Each way a visit is cut short in the pause ends it at once without the goodbye lines, with
 // status 0 and the drop file written back.
 TEST_F(DriverVisitTest, VisitCutShortInThePauseStillWritesDoorSysBack) {
@@ -145,21 +249,23 @@ TEST_F(DriverVisitTest, VisitCutShortInThePauseStillWritesDoorSysBack) {
       {"caller hangs up (line closed)", [](DoorProcess& d) { d.CloseLine(); }},
       {"SIGTERM", [](DoorProcess& d) { d.Signal(SIGTERM); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    dir_.WriteFile("door.sys", JoinLines(RemoteCallerDoorSys(), "\n"), 0640);
-    DoorProcess door = Start();
-    std::optional<size_t> after_prompt = ReachPause(door);
-    ASSERT_TRUE(after_prompt.has_value()) << Printable(door.received());
+  for (const LineKind& kind : kLineKinds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(kind.name) + ": " + c.name);
+      dir_.WriteFile("door.sys", JoinLines(RemoteCallerDoorSys(), "\n"), 0640);
+      DoorProcess door = Start(seconds(10), kind.words, kind.launch);
+      std::optional<size_t> after_prompt = ReachPause(door);
+      ASSERT_TRUE(after_prompt.has_value()) << Printable(door.received());
 
-    c.cut(door);
-    std::optional<DoorExit> end = door.WaitExit();
-    ASSERT_TRUE(end.has_value()) << "the door did not end";
-    EXPECT_TRUE(end->exited) << "killed by signal " << end->status;
-    EXPECT_EQ(end->status, 0);
-    EXPECT_EQ(door.received().find("Thank you", *after_prompt), std::string::npos)
-        << Printable(door.received().substr(*after_prompt));
-    ExpectDoorSysWrittenBack();
+      c.cut(door);
+      std::optional<DoorExit> end = door.WaitExit();
+      ASSERT_TRUE(end.has_value()) << "the door did not end";
+      EXPECT_TRUE(end->exited) << "killed by signal " << end->status;
+      EXPECT_EQ(end->status, 0);
+      EXPECT_EQ(door.received().find("Thank you", *after_prompt), std::string::npos)
+          << Printable(door.received().substr(*after_prompt));
+      ExpectDoorSysWrittenBack();
+    }
   }
 }
 

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <optional>
 #include <ctime>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "gtest/gtest.h"
 #include "tests/e2e/door_dir.h"
 #include "tests/e2e/door_process.h"
+#include "tests/e2e/tmux_pane.h"
 
 namespace lintel::e2e {
 namespace {
@@ -115,6 +118,77 @@ TEST_F(StartFailureTest, NoCallerLineAndNoSysopScreenEndsAtOnceSayingWhy) {
   std::optional<std::string> log = dir_.Read("LINTEL.ERR");
   ASSERT_TRUE(log.has_value());
   EXPECT_EQ(log->rfind("Lintel: START-UP: " + why + " ON ", 0), 0u) << Printable(*log);
+}
+
+// "/FD:n" naming a descriptor that is not open, or that is no socket, pipe or terminal: the
+// door ends before anything reaches a caller, says why on standard error and in the error log,
+// and the BBS's drop file stays as it was.
+TEST_F(StartFailureTest, DescriptorThatIsNoLineEndsAtStartUp) {
+  dir_.WriteConfig("door.sys");
+  const std::string door_sys = JoinLines(RemoteCallerDoorSys(), "\n");
+  dir_.WriteFile("door.sys", door_sys, 0644);
+  dir_.WriteFile("notes.txt", "a node file the BBS left open\n", 0644);
+  const struct {
+    const char* name;
+    const char* word;
+    Launch launch;
+    const char* why;
+  } cases[] = {
+      {"not open", "/FD:7", {}, "The caller's line, descriptor 7 (/FD:7), is not open"},
+      {"a regular file", "/FD:5", {.open_files = {{5, dir_.PathOf("notes.txt")}}},
+       "The caller's line, descriptor 5 (/FD:5), is not a socket, pipe or terminal"},
+      {"a device that is no terminal", "/FD:6", {.open_files = {{6, "/dev/null"}}},
+       "The caller's line, descriptor 6 (/FD:6), is not a socket, pipe or terminal"},
+  };
+  // The doors wait 3 seconds after their notice to the sysop: they run side by side.
+  std::vector<DoorProcess> doors;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    doors.push_back(DoorProcess::StartDriver(dir_.path(), {"bramwell.cfg", cases[i].word},
+                                             stderr_path_ + std::to_string(i), seconds(10),
+                                             cases[i].launch));
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    std::optional<DoorExit> end = doors[i].WaitExit();
+    ASSERT_TRUE(end.has_value()) << "the door did not end";
+    EXPECT_TRUE(end->exited) << "killed by signal " << end->status;
+    EXPECT_EQ(end->status, 1);
+    EXPECT_EQ(Printable(doors[i].received()), "");
+    const std::string err_path = stderr_path_ + std::to_string(i);
+    EXPECT_EQ(ReadWholeFile(err_path), "bramquiz: " + std::string(cases[i].why) + "\n");
+    unlink(err_path.c_str());
+    std::optional<std::string> log = dir_.Read("LINTEL.ERR");
+    ASSERT_TRUE(log.has_value());
+    EXPECT_NE(log->find("Lintel: START-UP: " + std::string(cases[i].why) + " ON "),
+              std::string::npos)
+        << Printable(*log);
+  }
+  EXPECT_EQ(dir_.Read("door.sys"), door_sys);
+  EXPECT_EQ(dir_.Read("notes.txt"), "a node file the BBS left open\n");
+}
+
+// The sysop who starts the door from a terminal sees which descriptor was wrong.
+TEST_F(StartFailureTest, DescriptorThatIsNoLineIsNamedOnTheSysopsScreen) {
+  if (!TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
+  dir_.WriteConfig("door.sys");
+  dir_.WriteFile("door.sys", JoinLines(RemoteCallerDoorSys(), "\n"), 0644);
+  std::unique_ptr<TmuxPane> pane = TmuxPane::Start(
+      "cd " + dir_.path() + " && exec env TERM=xterm LANG=C.UTF-8 " BRAMQUIZ_PATH
+      " bramwell.cfg /FD:97",
+      80, 25);
+  ASSERT_NE(pane, nullptr);
+  const std::string message = "The caller's line, descriptor 97 (/FD:97), is not open";
+  TmuxPane::Rows rows = pane->CaptureUntil(
+      [&](const TmuxPane::Rows& r) {
+        for (const std::string& row : r) {
+          if (row.find(message) != std::string::npos) return true;
+        }
+        return false;
+      },
+      seconds(5));
+  std::string screen;
+  for (const std::string& row : rows) screen += row + "\n";
+  EXPECT_NE(screen.find(message), std::string::npos) << screen;
 }
 
 // A local visit is played on the sysop's terminal and nowhere else: without one it ends at
