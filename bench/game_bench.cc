@@ -4,7 +4,9 @@
 //    record read (under record locks with the network flag, and without), the caller appended;
 //  - a scripted 20-question game of the built door through the driver line: the caller's keys
 //    sent as fast as the line takes them, the bonus question answered, and the CPU time the door
-//    process used from start to end;
+//    process used from start to end; on a plain line ("/FD") and on a raw telnet socket of a
+//    UTF-8 terminal ("/FD:3 /TELNET /UTF8"), side by side, with the door's writes on each (a
+//    sequenced-packet socket pair carries every write as one packet);
 //  - the door's start-up to its opening pause with the drop file beside 50,000 other entries,
 //    as a ratio to the start-up beside an empty directory.
 //
@@ -40,6 +42,7 @@ namespace {
 
 constexpr double kPlayerCheckGoalMillis = 20.0;
 constexpr double kGameGoalMillis = 50.0;
+constexpr double kFilteredGoalRatio = 1.2;
 constexpr int kRecords = 32767;
 
 double Median(std::vector<double> v) {
@@ -139,81 +142,126 @@ bool PrepareGameDir(const std::string& dir, const std::string& assets) {
   return true;
 }
 
-// Reads from `fd` into `got` until `needle` appears or the line ends; false at the end.
-bool ReadUntil(int fd, std::string& got, const std::string& needle) {
-  char buf[4096];
+// The caller's line of a scripted game: how the door is told of it and how the caller's
+// terminal program sends its keys.
+struct GameLine {
+  const char* name;
+  std::vector<std::string> words;  // after the configuration path
+  bool at_descriptor_3;            // the socket is descriptor 3, not standard input and output
+  std::string enter;               // the caller's Enter
+  std::string before_answer;       // what comes before each answer (telnet commands)
+};
+
+const GameLine kPlainLine = {"plain line (/FD)", {"/FD"}, false, "\r", ""};
+// A raw telnet socket of a UTF-8 terminal: Enter as CR NUL, a window-size report before every
+// answer, and a character split by an option request.
+const GameLine kTelnetUtf8Line = {
+    "telnet socket in UTF-8 (/FD:3 /TELNET /UTF8)",
+    {"/FD:3", "/TELNET", "/UTF8"},
+    true,
+    std::string("\r\0", 2),
+    std::string("\xFF\xFA\x1F\x00\x50\x00\x18\xFF\xF0\xC3\xFF\xF1\xA9", 13)};
+
+// Reads from `fd` into `got` until `needle` appears or the line ends; false at the end. Each
+// read that brings bytes counts in `reads` (on a packet socket, one write of the door).
+bool ReadUntil(int fd, std::string& got, const std::string& needle, long& reads) {
+  static char buf[1 << 16];
   while (got.find(needle) == std::string::npos) {
     struct pollfd p = {fd, POLLIN, 0};
     if (poll(&p, 1, 10000) <= 0) return false;
     ssize_t n = read(fd, buf, sizeof buf);
     if (n <= 0) return false;
+    ++reads;
     got.append(buf, static_cast<size_t>(n));
   }
   return true;
 }
 
-// The door started in `dir` on the driver line, for a caller on the other end of a socket pair.
+bool SendAll(int fd, const std::string& bytes) {
+  return write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
+// The door started in `dir` on a line, for a caller on the other end of a socket pair.
 struct StartedDoor {
   pid_t pid = -1;
-  int fd = -1;  // the caller's end
+  int fd = -1;      // the caller's end
+  long reads = 0;   // the reads that brought the caller bytes
 };
 
-// Starts the door (after the daily reset) and brings it to its opening pause, the ANSI check
-// answered at once; `got` receives what the caller saw. False when it did not get there.
-bool StartToPause(const std::string& bramquiz, const std::string& dir, StartedDoor& door,
-                  std::string& got) {
+// Starts the door (after the daily reset) on `line` and brings it to its opening pause, the
+// ANSI check answered at once; `got` receives what the caller saw. The socket pair is of
+// `socket_type`. False when it did not get there.
+bool StartToPause(const std::string& bramquiz, const std::string& dir, const GameLine& line,
+                  int socket_type, StartedDoor& door, std::string& got) {
   unlink((dir + "/player.dat").c_str());
   int pair[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
+  if (socketpair(AF_UNIX, socket_type | SOCK_CLOEXEC, 0, pair) != 0) return false;
+  std::vector<std::string> args = {bramquiz, "bramwell.cfg"};
+  args.insert(args.end(), line.words.begin(), line.words.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
     setsid();
-    int null = open("/dev/null", O_WRONLY);
-    if (dup2(pair[1], 0) < 0 || dup2(pair[1], 1) < 0 || dup2(null, 2) < 0 ||
-        chdir(dir.c_str()) != 0) {
+    int null = open("/dev/null", O_RDWR);
+    int stdio = line.at_descriptor_3 ? null : pair[1];
+    if (dup2(stdio, 0) < 0 || dup2(stdio, 1) < 0 || dup2(null, 2) < 0 ||
+        (line.at_descriptor_3 && dup2(pair[1], 3) < 0) || chdir(dir.c_str()) != 0) {
       _exit(126);
     }
-    execl(bramquiz.c_str(), bramquiz.c_str(), "bramwell.cfg", "/FD", static_cast<char*>(nullptr));
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(pair[1]);
   door.pid = pid;
   door.fd = pair[0];
-  return ReadUntil(door.fd, got, "\x1b[6n") && write(door.fd, "\x1b[1;1R", 6) == 6 &&
-         ReadUntil(door.fd, got, "> to Continue ");
+  return ReadUntil(door.fd, got, "\x1b[6n", door.reads) && SendAll(door.fd, "\x1b[1;1R") &&
+         ReadUntil(door.fd, got, "> to Continue ", door.reads);
 }
 
-// CPU milliseconds (user + system) of one scripted game; -1 when the game did not run through.
-double TimeGame(const std::string& bramquiz, const std::string& dir) {
+struct GameRun {
+  double cpu_ms = -1;  // user + system of the door; -1 when the game did not run through
+  long writes = 0;     // the door's writes on the line
+  size_t bytes = 0;    // the bytes of them
+};
+
+// One scripted game on `line`, the caller's side on a sequenced-packet socket pair.
+GameRun PlayGame(const std::string& bramquiz, const std::string& dir, const GameLine& line) {
+  GameRun run;
   StartedDoor door;
   std::string got;
-  bool ok = StartToPause(bramquiz, dir, door, got);
-  if (door.pid < 0) return -1;
+  bool ok = StartToPause(bramquiz, dir, line, SOCK_SEQPACKET, door, got);
+  if (door.pid < 0) return run;
   const int fd = door.fd;
-  const pid_t pid = door.pid;
   if (ok) {
     // The opening and rules pauses, 20 right answers, the bonus message, the bonus answer, the
     // final statistics and no top-ten list, all at once.
-    std::string keys = "\r\r";
-    for (int i = 0; i < 20; ++i) keys += "A\r";
-    keys += "\rA\r\rn";
-    ok = write(fd, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+    std::string keys = line.enter + line.enter;
+    for (int i = 0; i < 20; ++i) keys += line.before_answer + "A" + line.enter;
+    keys += line.enter + "A" + line.enter + line.enter + "n";
+    ok = SendAll(fd, keys);
   }
-  if (ok) ok = ReadUntil(fd, got, " reloads.");
+  if (ok) ok = ReadUntil(fd, got, " reloads.", door.reads);
   if (ok) ok = got.find("30,000") != std::string::npos;
   if (!ok && getenv("GAME_BENCH_DEBUG")) fwrite(got.data(), 1, got.size(), stderr);
-  char drain[4096];
-  while (read(fd, drain, sizeof drain) > 0) {
+  static char drain[1 << 16];
+  for (ssize_t n; (n = read(fd, drain, sizeof drain)) > 0;) {
+    ++door.reads;
+    got.append(drain, static_cast<size_t>(n));
   }
   close(fd);
+  run.writes = door.reads;
+  run.bytes = got.size();
   int status = 0;
   struct rusage usage = {};
-  if (wait4(pid, &status, 0, &usage) != pid) return -1;
-  if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  if (wait4(door.pid, &status, 0, &usage) != door.pid) return run;
+  if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
   auto ms = [](const timeval& t) {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
   };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
+  run.cpu_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
+  return run;
 }
 
 // Milliseconds from the door's start to its opening pause, the hang-up after it and the door's
@@ -222,7 +270,7 @@ double TimeStartUp(const std::string& bramquiz, const std::string& dir) {
   StartedDoor door;
   std::string got;
   auto start = std::chrono::steady_clock::now();
-  bool ok = StartToPause(bramquiz, dir, door, got);
+  bool ok = StartToPause(bramquiz, dir, kPlainLine, SOCK_STREAM, door, got);
   std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
   if (door.pid < 0) return -1;
   close(door.fd);  // the caller hangs up; the door writes the drop file back and ends
@@ -304,19 +352,33 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string bramquiz = std::filesystem::absolute(build + "/bin/bramquiz").string();
-  std::vector<double> cpu;
+  // The two lines take turns, so that a busy moment of the machine weighs on both alike.
+  const GameLine* lines[] = {&kPlainLine, &kTelnetUtf8Line};
+  std::vector<double> cpu[2];
+  GameRun last[2];
   for (int i = 0; i < std::min(runs, 10); ++i) {
-    double ms = TimeGame(bramquiz, dir.path);
-    if (ms < 0) {
-      fprintf(stderr, "game_bench: the scripted game did not run through\n");
-      return 1;
+    for (int l = 0; l < 2; ++l) {
+      last[l] = PlayGame(bramquiz, dir.path, *lines[l]);
+      if (last[l].cpu_ms < 0) {
+        fprintf(stderr, "game_bench: the scripted game on the %s did not run through\n",
+                lines[l]->name);
+        return 1;
+      }
+      cpu[l].push_back(last[l].cpu_ms);
     }
-    cpu.push_back(ms);
   }
-  printf("scripted 20-question game with the bonus, CPU of the door: median %.1f ms, worst %.1f "
-         "ms (goal under %.0f ms)\n",
-         Median(cpu), Worst(cpu), kGameGoalMillis);
-  met = met && Median(cpu) < kGameGoalMillis;
+  for (int l = 0; l < 2; ++l) {
+    printf("scripted 20-question game with the bonus on a %s, CPU of the door: median %.1f ms, "
+           "worst %.1f ms (goal under %.0f ms); %ld writes, %zu bytes\n",
+           lines[l]->name, Median(cpu[l]), Worst(cpu[l]), kGameGoalMillis, last[l].writes,
+           last[l].bytes);
+    met = met && Median(cpu[l]) < kGameGoalMillis;
+  }
+  const double ratio = Median(cpu[1]) / std::max(Median(cpu[0]), 0.001);
+  printf("telnet and UTF-8 against the plain line: %.2fx the CPU (goal within %.1fx), %s writes "
+         "(goal: as many, one per gathered screen)\n",
+         ratio, kFilteredGoalRatio, last[1].writes == last[0].writes ? "as many" : "NOT as many");
+  met = met && ratio <= kFilteredGoalRatio && last[1].writes == last[0].writes;
   const double lookup = StartUpBesideManyFiles(build, bramquiz, runs);
   if (lookup < 0) {
     fprintf(stderr, "game_bench: the door did not start beside many files\n");
