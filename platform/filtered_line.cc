@@ -35,13 +35,17 @@ size_t FilteredLine::StreamSize(uint8_t byte) const {
   return telnet_ ? TelnetFilter::EscapedSize(byte) : 1;
 }
 
+int FilteredLine::Filter(int byte) {
+  if (telnet_) byte = telnet_filter_.Take(static_cast<uint8_t>(byte));
+  if (utf8_ && byte >= 0) byte = utf8_filter_.Take(static_cast<uint8_t>(byte));
+  return byte;
+}
+
 bool FilteredLine::Pull() {
   while (pending_ < 0) {
     int byte = line_.ReadByte();
     if (byte < 0) return false;
-    if (telnet_) byte = telnet_filter_.Take(static_cast<uint8_t>(byte));
-    if (utf8_ && byte >= 0) byte = utf8_filter_.Take(static_cast<uint8_t>(byte));
-    pending_ = byte;
+    pending_ = Filter(byte);
   }
   return true;
 }
@@ -55,6 +59,14 @@ int FilteredLine::ReadByte() {
 
 void FilteredLine::PurgeInput() {
   pending_ = -1;
+  // The purged bytes still pass the filters, so that they stay in step with the caller's
+  // stream: a purge that took the end of a sub-negotiation away would otherwise leave the
+  // filter in it, swallowing the caller's next keys.
+  for (size_t taken = 0; taken < kMaxPurgeBytes; ++taken) {
+    int byte = line_.ReadByte();
+    if (byte < 0) break;
+    Filter(byte);
+  }
   line_.PurgeInput();
 }
 

@@ -16,6 +16,8 @@ namespace lintel {
 
 class FilteredLine : public Line {
  public:
+  static constexpr size_t kMaxPurgeBytes = 1 << 20;
+
   // `line` must outlive this one.
   FilteredLine(Line& line, bool telnet, bool utf8) : line_(line), telnet_(telnet), utf8_(utf8) {}
 
@@ -32,6 +34,8 @@ class FilteredLine : public Line {
   // it holds no more (one byte in gives at most one out, so nothing piles up here).
   bool DataWaiting() override { return Pull(); }
   int ReadByte() override;
+  // Drops what waits, reading it through the filters (up to kMaxPurgeBytes: a caller who
+  // floods the line cannot hold the door here).
   void PurgeInput() override;
   bool CarrierLost() override { return line_.CarrierLost(); }
   int PollFd() const override { return line_.PollFd(); }
@@ -40,6 +44,8 @@ class FilteredLine : public Line {
 
  private:
   bool Pull();
+  // The byte for the door that the caller's `byte` gives, or -1.
+  int Filter(int byte);
   // The size of the form of the door's byte `byte` on the caller's stream.
   size_t StreamSize(uint8_t byte) const;
 

@@ -70,6 +70,19 @@ TEST_F(FilteredLineTest, CutSendCountsTheWholeCharactersThatWentOut) {
   EXPECT_EQ(raw.sent, "a╔");
 }
 
+// A purge (the ANSI request's) that takes the end of a sub-negotiation away leaves the filter
+// in step: the caller's next key is a key.
+TEST_F(FilteredLineTest, PurgedBytesStillPassTheFilters) {
+  FilteredLine line(raw, true, true);
+  line.Open(0, 0, true);
+  raw.Feed("\xFF\xFA\x1F\x00\x50"s);
+  EXPECT_FALSE(line.DataWaiting());
+  raw.Feed("\x00\x18\xFF\xF0junk\xE2\x95"s);
+  line.PurgeInput();
+  raw.Feed("\x94\x1b[1;1R");
+  EXPECT_EQ(ReadAll(line), "\xC9\x1b[1;1R");
+}
+
 TEST_F(FilteredLineTest, PurgeAndCloseForgetTheWaitingByte) {
   FilteredLine line(raw, true, false);
   line.Open(0, 0, true);
