@@ -93,15 +93,15 @@ void ReadLineOptions(Door& door) {
 
 // The caller's line: the descriptor of "/FD:n"; else the socket that a DOOR32.SYS of comm
 // type 2 names; else, with "/FD", standard input and output; else the serial line. A line on
-// a descriptor goes through the driver, as "/FD" does; the socket of a DOOR32.SYS carries the
-// telnet protocol. The filters of "/TELNET" and "/UTF8" apply to every line.
+// a descriptor goes through the driver, as "/FD" does. The socket of a DOOR32.SYS carries the
+// telnet protocol; any other line does when "/TELNET" says so (a socket named by "/FD:n" too,
+// so that a BBS which decodes telnet itself can hand its socket over). "/UTF8" applies to
+// every line.
 void ChooseCallerLine(Door& door) {
   FrameworkState& st = door.st;
   const CallerRecord& rec = door.caller;
   System& system = door.os.system;
   LineChoice choice{.telnet = st.TelnetLine == 1, .utf8 = st.Utf8Line == 1};
-  const bool door32_socket = rec.CommType == 2 && rec.CommHandle >= 0 &&
-                             system.KindOfDescriptor(rec.CommHandle) == DescriptorKind::kSocket;
   if (st.LineDescriptor >= 0) {
     switch (system.KindOfDescriptor(st.LineDescriptor)) {
       case DescriptorKind::kClosed:
@@ -112,10 +112,11 @@ void ChooseCallerLine(Door& door) {
         break;
     }
     choice.fd = st.LineDescriptor;
-  } else if (door32_socket) {
+  } else if (rec.CommType == 2 && rec.CommHandle >= 0 &&
+             system.KindOfDescriptor(rec.CommHandle) == DescriptorKind::kSocket) {
     choice.fd = rec.CommHandle;
+    choice.telnet = true;
   }
-  if (door32_socket && choice.fd == rec.CommHandle) choice.telnet = true;
   if (choice.fd >= 0) st.FossilMode = 1;
   door.os.line.Choose(choice);
 }
