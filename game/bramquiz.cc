@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "door/door.h"
 #include "door/exit.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
   // Only as the sole argument: every other command line means what it always meant.
   int status = 0;
   if (argc == 2 && AnswerInfoOption(argv[1], "bramquiz", kUsage, status)) return status;
+  // Before the door opens anything of its own (the signal pipe below takes the lowest free
+  // numbers): which descriptors the BBS handed over.
+  InheritedDescriptors inherited = InheritedDescriptors::Now();
   // First of all: a SIGTERM or SIGHUP from now on ends the visit in order, never by the
   // default action.
   InstallSignalHandlers();
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
   options.local_visit = command_line.find("LOCAL") != std::string::npos;
   options.driver_mode = command_line.find("/FD") != std::string::npos;
   options.line_fd = LineDescriptorOption(command_line);
+  options.inherited = std::move(inherited);
   // What start-up ended on, told on standard error once the sysop's terminal is back (and
   // only when standard error is not the caller's line).
   std::string start_failure;

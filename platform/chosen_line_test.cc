@@ -111,5 +111,24 @@ TEST(DescriptorKindTest, WhatAnInheritedDescriptorIs) {
   for (int fd : {sockets[0], sockets[1], pipes[0], pipes[1], file, null, terminal}) close(fd);
 }
 
+// Only what the process was started with can be handed over: a descriptor opened since (the
+// door's own signal pipe, say) is closed as far as a BBS's numbers go.
+TEST(DescriptorKindTest, OnlyInheritedDescriptorsCount) {
+  int before[2], after[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, before), 0);
+  InheritedDescriptors inherited = InheritedDescriptors::Now();
+  ASSERT_EQ(pipe2(after, O_CLOEXEC), 0);
+  EXPECT_TRUE(inherited.Holds(before[0]));
+  EXPECT_TRUE(inherited.Holds(0));
+  EXPECT_FALSE(inherited.Holds(after[0]));
+  EXPECT_FALSE(inherited.Holds(-1));
+
+  PosixSystem system(inherited);
+  EXPECT_EQ(system.KindOfDescriptor(before[1]), DescriptorKind::kSocket);
+  EXPECT_EQ(system.KindOfDescriptor(after[0]), DescriptorKind::kClosed);
+  EXPECT_EQ(system.KindOfDescriptor(after[1]), DescriptorKind::kClosed);
+  for (int fd : {before[0], before[1], after[0], after[1]}) close(fd);
+}
+
 }  // namespace
 }  // namespace lintel

@@ -94,7 +94,7 @@ bool InForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
 }  // namespace
 
-LinuxPlatform::LinuxPlatform(const Options& options) {
+LinuxPlatform::LinuxPlatform(const Options& options) : system_(options.inherited) {
   InstallSignalHandlers();
   line_ = std::make_unique<ChosenLine>();
   OpenSysopTerminal(options);

@@ -14,6 +14,7 @@
 #define PLATFORM_LINUX_PLATFORM_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -31,6 +32,9 @@ class LinuxPlatform {
     // In driver mode, the descriptor of the caller's connection when the command line names
     // one ("/FD:n"); -1: standard input and output.
     int line_fd = -1;
+    // The descriptors the program was started with (noted first thing in main): only these
+    // can be the caller's connection.
+    std::optional<InheritedDescriptors> inherited;
   };
 
   explicit LinuxPlatform(const Options& options);

@@ -1,12 +1,15 @@
 // The system services of a Linux host, and the door's one blocking wait.
 #include "platform/system.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <syslog.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -29,8 +32,36 @@ std::string PosixSystem::GetEnv(const std::string& name) {
 
 bool PosixSystem::EndRequested() { return HangUpSignalled(); }
 
+InheritedDescriptors InheritedDescriptors::Now() {
+  InheritedDescriptors now;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    const int own = dirfd(dir);
+    while (const struct dirent* entry = readdir(dir)) {
+      char* end = nullptr;
+      long fd = strtol(entry->d_name, &end, 10);
+      if (end != entry->d_name && *end == '\0' && fd != own && fd >= 0 && fd <= INT_MAX) {
+        now.fds_.push_back(static_cast<int>(fd));
+      }
+    }
+    closedir(dir);
+  } else {
+    // Without /proc, the descriptors a BBS hands over lie low.
+    constexpr int kProbed = 1024;
+    for (int fd = 0; fd < kProbed; ++fd) {
+      if (fcntl(fd, F_GETFD) >= 0) now.fds_.push_back(fd);
+    }
+  }
+  std::sort(now.fds_.begin(), now.fds_.end());
+  return now;
+}
+
+bool InheritedDescriptors::Holds(int fd) const {
+  return std::binary_search(fds_.begin(), fds_.end(), fd);
+}
+
 DescriptorKind PosixSystem::KindOfDescriptor(int fd) {
   struct stat st;
+  if (inherited_ && !inherited_->Holds(fd)) return DescriptorKind::kClosed;
   if (fd < 0 || fstat(fd, &st) != 0) return DescriptorKind::kClosed;
   if (S_ISSOCK(st.st_mode)) return DescriptorKind::kSocket;
   if (S_ISFIFO(st.st_mode)) return DescriptorKind::kPipe;

@@ -5,7 +5,10 @@
 #define PLATFORM_SYSTEM_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lintel {
 
@@ -54,13 +57,33 @@ class Waiter {
   virtual void Wait(int64_t timeout_ms, WaitFor what) = 0;
 };
 
+// The descriptors a process was started with, noted before it opens any of its own: a BBS
+// hands the door the caller's connection as one of them, and a descriptor the door opened
+// itself (its signal pipe, the sysop's terminal) must never pass for it.
+class InheritedDescriptors {
+ public:
+  // The descriptors open now.
+  static InheritedDescriptors Now();
+  bool Holds(int fd) const;
+
+ private:
+  std::vector<int> fds_;  // in order
+};
+
 class PosixSystem : public System {
  public:
+  // Without `inherited`, every descriptor that is open counts as handed over.
+  explicit PosixSystem(std::optional<InheritedDescriptors> inherited = std::nullopt)
+      : inherited_(std::move(inherited)) {}
   void DosVersion(int& major, int& minor) override;
   std::string GetEnv(const std::string& name) override;
   void LogToSystem(const std::string& message) override;
   bool EndRequested() override;
+  // A descriptor that `inherited` does not hold is closed, whatever it is now.
   DescriptorKind KindOfDescriptor(int fd) override;
+
+ private:
+  std::optional<InheritedDescriptors> inherited_;
 };
 
 // Waits in poll() on the line and the keyboard, and on the signal pipe (platform/signals.h).

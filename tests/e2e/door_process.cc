@@ -142,6 +142,11 @@ DoorProcess DoorProcess::StartProgram(const std::string& program, const std::str
     }
     bool ok = err >= 0 && stdio >= 0 && dup2(stdio, 0) == 0 && dup2(stdio, 1) == 1 &&
               dup2(err, 2) == 2;
+    // Nothing else of the test's process (a log that the test runner left open) reaches the
+    // door: only the descriptors a BBS hands over.
+    if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+      for (int fd = 3; fd < 1024; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
     for (const auto& [target, source] : placed) {
       ok = ok && source >= 0 && dup2(source, target) == target;
     }

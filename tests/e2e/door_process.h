@@ -2,7 +2,7 @@
 //
 // StartDriver: the door's standard input and output are one end of a socket pair (the caller's
 // line of driver mode, "/FD"), or that end is another descriptor of the door (Launch::line_fd);
-// the test holds the other end. The door runs in a session of its
+// the test holds the other end. The door inherits no other descriptor of the test's process. The door runs in a session of its
 // own, so it has no controlling terminal and no sysop screen (headless); its standard error goes
 // to a file of the test's choosing.
 //

@@ -135,6 +135,9 @@ TEST_F(StartFailureTest, DescriptorThatIsNoLineEndsAtStartUp) {
     const char* why;
   } cases[] = {
       {"not open", "/FD:7", {}, "The caller's line, descriptor 7 (/FD:7), is not open"},
+      // The first descriptor the door opens for itself would get this number.
+      {"not open, the door's own first descriptor", "/FD:3", {},
+       "The caller's line, descriptor 3 (/FD:3), is not open"},
       {"a regular file", "/FD:5", {.open_files = {{5, dir_.PathOf("notes.txt")}}},
        "The caller's line, descriptor 5 (/FD:5), is not a socket, pipe or terminal"},
       {"a device that is no terminal", "/FD:6", {.open_files = {{6, "/dev/null"}}},
