@@ -20,8 +20,8 @@
 // all take ANSI with colour (Avatar, RIP and the extended terminals understand ANSI as well).
 //
 // The line: comm type 2 is a remote caller on no serial port (ComPort 0), so the door's direct
-// mode opens no line for it and the visit ends at once; the caller comes through the driver
-// ("/FD"). Comm type 1 is a remote caller on COM1 (the handle does not say which port;
+// mode opens no line for it and the visit ends at once; the caller comes on the socket of the
+// handle when the door was handed one (door/startup.cc), else through the driver ("/FD"). Comm type 1 is a remote caller on COM1 (the handle does not say which port;
 // LINTEL_COM1 names the device). Comm type 0, and any other, marks the call local ("LOCAL" as
 // speed, as DOOR.SYS COM0: does): hosts write 0 for remote callers on standard input and output
 // too, and those come through the driver, which the door always takes as the caller's line.

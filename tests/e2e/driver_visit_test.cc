@@ -237,6 +237,61 @@ TEST_F(DriverVisitTest, TelnetAndUtf8OnTheCallersSocket) {
   }
 }
 
+// A DOOR32.SYS as hosts write it (lower-case name, LF line ends): comm type 2 with the number of
+// a socket the BBS handed over makes that socket the line, carrying telnet, without "/FD"; comm
+// type 2 with a handle of -1 (a host that runs the door on a pseudo-terminal) leaves the line to
+// "/FD", where no telnet is taken off. Either way the file is never written back; a hang-up on
+// the socket ends the visit at once.
+TEST_F(DriverVisitTest, Door32SysOfCommType2) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    const char* handle;
+    std::vector<std::string> words;
+    Launch launch;
+    std::string enter;
+    std::string before_answer;  // a telnet filter would eat the "A" after a lone 255
+  };
+  const Case cases[] = {
+      {"the socket of its handle", "5", {}, {.line_fd = 5}, "\r\0"s, "\xFF\xFB\x42"},
+      {"handle -1 behind a host that decodes telnet", "-1", {"/FD"}, {}, "\r", "\xFF"},
+  };
+  dir_.WriteConfig("door32.sys");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string door32 = "2\n" + std::string(c.handle) +
+                               "\n38400\nTest BBS 1.0\n7\nJohn Caller\nJohnnyC\n100\n546\n1\n2\n";
+    dir_.WriteFile("door32.sys", door32, 0644);
+    unlink(dir_.PathOf("player.dat").c_str());
+    DoorProcess door = Start(seconds(30), c.words, c.launch);
+    std::optional<size_t> after_prompt = ReachPause(door);
+    ASSERT_TRUE(after_prompt.has_value()) << Printable(door.received());
+    std::string keys = c.enter + c.enter;
+    for (int i = 0; i < 20; ++i) keys += c.before_answer + "A" + c.enter;
+    door.Send(keys + c.enter + "A" + c.enter + c.enter + "n");
+    EXPECT_TRUE(door.ReadUntilInOrder({"Final Stats:", "30,000", "Top Ten List?", " reloads."},
+                                      *after_prompt))
+        << Printable(door.received().substr(*after_prompt));
+    std::optional<DoorExit> end = door.WaitExit();
+    ASSERT_TRUE(end.has_value()) << "the door did not end";
+    EXPECT_TRUE(end->exited && end->status == 0) << end->status;
+    EXPECT_EQ(dir_.Read("door32.sys"), door32);
+  }
+
+  // The caller hangs up on the socket in the opening pause.
+  const std::string door32 = "2\n5\n38400\nTest BBS 1.0\n7\nJohn Caller\nJohnnyC\n100\n546\n1\n2\n";
+  dir_.WriteFile("door32.sys", door32, 0644);
+  unlink(dir_.PathOf("player.dat").c_str());
+  DoorProcess door = Start(seconds(10), {}, {.line_fd = 5});
+  std::optional<size_t> after_prompt = ReachPause(door);
+  ASSERT_TRUE(after_prompt.has_value()) << Printable(door.received());
+  door.CloseLine();
+  std::optional<DoorExit> end = door.WaitExit();
+  ASSERT_TRUE(end.has_value()) << "the door did not end";
+  EXPECT_TRUE(end->exited && end->status == 0) << end->status;
+  EXPECT_EQ(dir_.Read("door32.sys"), door32);
+}
+
 // Each way a visit is cut short in the pause ends it at once without the goodbye lines, with
 // status 0 and the drop file written back.
 TEST_F(DriverVisitTest, VisitCutShortInThePauseStillWritesDoorSysBack) {
