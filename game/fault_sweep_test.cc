@@ -97,10 +97,11 @@ std::vector<int> ErrnosFor(lintel::DiskCallFaults::Call call) {
 
 // Presence tests answer "missing" in place of failing: the door goes on as for a missing file
 // (ending with "File not found" where a missing file is a fault). A failed unlock leaves the
-// lock to the file's closing.
+// lock to the file's closing, a failed flush of a replaced file's name leaves it to the system's
+// write-back (the file is whole either way).
 bool AnswersInPlace(Op op) {
   return op == Op::kHasAttributes || op == Op::kCanOpenForReading || op == Op::kRecordUnlock ||
-         op == Op::kLockFileUnlock;
+         op == Op::kLockFileUnlock || op == Op::kFlushReplace;
 }
 
 const char* NameOf(Op op) {
@@ -119,7 +120,8 @@ const char* NameOf(Op op) {
                                                    {Op::kOpenLock, "OpenLock"},
                                                    {Op::kRecordUnlock, "RecordFile::Unlock"},
                                                    {Op::kLockFileLock, "LockFile::TryLock"},
-                                                   {Op::kLockFileUnlock, "LockFile::Unlock"}};
+                                                   {Op::kLockFileUnlock, "LockFile::Unlock"},
+                                                   {Op::kFlushReplace, "FlushReplace"}};
   auto it = kNames.find(op);
   return it == kNames.end() ? "?" : it->second;
 }

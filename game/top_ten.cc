@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "door/dosutil.h"
-#include "game/record_lock.h"
 #include "door/screen_ops.h"
 #include "door/serial.h"
 #include "dropfile/conversions.h"
@@ -27,11 +26,6 @@ namespace {
 
 // Lines of the data file: the bulletin path and the ten entries.
 constexpr size_t kDataLines = 11;
-
-// How long a node waits for another node's update to finish (a few milliseconds normally),
-// and how often it looks again. A node that still holds the lock after this is stuck.
-constexpr int64_t kTopTenLockWaitMillis = 10000;
-constexpr int64_t kTopTenLockRetryMillis = 10;
 
 std::string DefaultDataFile(const Door& door) {
   std::string content = door.id.BulletinBase + ".BLT\r\n";
@@ -59,14 +53,6 @@ int32_t ScoreOf(std::string_view text) {
 std::string TopTenDataFile(const Door& door) { return lintel::Trim(door.id.BulletinBase) + ".BUL"; }
 
 std::string TopTenLockFile(const Door& door) { return lintel::Trim(door.id.BulletinBase) + ".LCK"; }
-
-TopTenLock::TopTenLock(Door& door) : lock_(door.os.files.OpenLock(TopTenLockFile(door))) {
-  // A caller hanging up (or, on a local visit, the end signal) ends the visit here as at any
-  // other wait.
-  WaitForLock(
-      door, [this] { return lock_->TryLock(); }, kTopTenLockWaitMillis, kTopTenLockRetryMillis,
-      "top-ten lock held too long");
-}
 
 TopTen ParseTopTen(std::string_view content) {
   std::vector<std::string> lines = lintel::SplitLines(content, kDataLines);
@@ -117,8 +103,9 @@ TopTen ReadTopTen(Door& door) {
     // Created only where no file is: one that is there but cannot be read (its permissions)
     // is a fault, never overwritten with an empty list.
     if (lintel::FileMissing(door, data)) {
+      // Not flushed: the update replaces it again, and a file lost in a crash is made anew.
       content = DefaultDataFile(door);
-      door.os.files.Replace(data, *content);
+      door.os.files.Replace(data, *content, lintel::Files::Flush::kNone);
     } else {
       content = ReadDataHead(door, kDataLines);
     }
@@ -153,11 +140,16 @@ bool EnterScore(TopTen& list, int32_t score, std::string_view caller_name) {
 }
 
 void AddToTopTen(Door& door, int32_t score) {
-  TopTenLock lock(door);
-  TopTen list = ReadTopTen(door);
-  EnterScore(list, score, door.caller.UserName);
-  // Written also when nothing changed, so the bulletins carry the time of the latest game.
-  WriteTopTen(door, list);
+  {
+    TopTenLock lock(door);
+    TopTen list = ReadTopTen(door);
+    EnterScore(list, score, door.caller.UserName);
+    // Written also when nothing changed, so the bulletins carry the time of the latest game.
+    WriteTopTen(door, list);
+  }
+  // The new data file is whole on the disk; its name is made lasting once the other nodes may
+  // go on, so that none of them waits for this flush.
+  door.os.files.FlushReplace(TopTenDataFile(door));
 }
 
 }  // namespace bramwell

@@ -47,8 +47,10 @@ std::string AnsiBulletinPath(std::string_view plain_path);
 
 // Holds the top-ten lock for as long as it lives: the lock file (TopTenLockFile) is never
 // replaced, so every node locks the same file while the data file and the bulletins are
-// replaced under it. Another node's hold is waited for up to 10 seconds (then fault 70
-// "Permission denied"), and never past a hang-up, which ends the visit as at any wait.
+// replaced under it. A node asleep on the lock gets it the moment it is let go. It waits its
+// turn behind any number of nodes as long as they make progress (the data file is replaced
+// anew), and gives up only on a holder that makes none for 10 seconds (fault 70 "Permission
+// denied"); never past a hang-up, which ends the visit as at any wait.
 class TopTenLock {
  public:
   explicit TopTenLock(lintel::Door& door);
@@ -89,7 +91,7 @@ void WriteTopTen(lintel::Door& door, const TopTen& list);
 
 // The caller's final score into the list: read, enter (the caller record's UserName) and write,
 // all under the top-ten lock, so nodes finishing together each get their score in. The lock is
-// waited for a few seconds at most, and never past a hang-up.
+// held across one flush to the disk; the data file's new name is flushed after it is let go.
 void AddToTopTen(lintel::Door& door, int32_t score);
 // Offers the list to the caller: with `ask` "Y" (any case) asks first; then shows the first 14
 // lines of the plain bulletin and pauses.

@@ -1,12 +1,17 @@
 #include "game/top_ten.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -493,6 +498,104 @@ TEST_F(TopTenLockTest, TheLockIsFreeAfterAnUpdate) {
   EXPECT_TRUE(dir.Exists("BRAMWEL.LCK"));
 }
 
+// Lets the fake time pass as FakeWaiter does, while the node that holds the lock gets on with
+// its work: every `every_ms` until `until_ms` it replaces the data file, as an update does.
+// It lets go at `release_at` (never when that is negative). Times count from its making.
+class ProgressingWaiter : public lintel::Waiter {
+ public:
+  ProgressingWaiter(lintel::Waiter& inner, lintel::Clock& clock, lintel::Files& files,
+                    std::unique_ptr<lintel::LockFile>& held)
+      : inner_(inner), clock_(clock), files_(files), held_(held),
+        origin_(clock.MonotonicMillis()) {}
+  void Wait(int64_t timeout_ms, lintel::WaitFor what) override {
+    inner_.Wait(timeout_ms, what);
+    const int64_t now = clock_.MonotonicMillis() - origin_;
+    for (; every_ms > 0 && next_ <= now && next_ <= until_ms; next_ += every_ms) {
+      files_.Replace("BRAMWEL.BUL", kFreshData);
+    }
+    if (release_at >= 0 && now >= release_at) held_.reset();
+  }
+
+  int64_t every_ms = 0;
+  int64_t until_ms = INT64_MAX;
+  int64_t release_at = -1;
+
+ private:
+  lintel::Waiter& inner_;
+  lintel::Clock& clock_;
+  lintel::Files& files_;
+  std::unique_ptr<lintel::LockFile>& held_;
+  const int64_t origin_;
+  int64_t next_ = 0;
+};
+
+TEST_F(TopTenLockTest, ANodeWaitsItsTurnForAsLongAsTheHolderMakesProgress) {
+  struct Case {
+    const char* name;
+    int64_t every_ms;    // the holder replaces the data file this often (0: never)
+    int64_t until_ms;    // and stops after this
+    int64_t release_at;  // it lets go then (-1: never)
+    bool fault;          // the waiting node gives up with fault 70
+    int64_t end_ms;      // at about this time
+  };
+  const Case cases[] = {
+      {"progress every 2 s, let go at 30 s", 2000, INT64_MAX, 30000, false, 30000},
+      {"progress every 9 s, let go at 40 s", 9000, INT64_MAX, 40000, false, 40000},
+      {"progress stops at 6 s", 2000, 6000, -1, true, 16000},
+      {"no progress", 0, 0, -1, true, 10000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Caller();
+    dir.Write("BRAMWEL.BUL", kFreshData);
+    HoldLock();
+    ProgressingWaiter progressing(waiter, clock, files, other_);
+    progressing.every_ms = c.every_ms;
+    progressing.until_ms = c.until_ms;
+    progressing.release_at = c.release_at;
+    lintel::Platform os{clock, files, system, line, keyboard, screen, presenter, progressing};
+    lintel::Door node(os);
+    node.id = door.id;
+    node.caller = door.caller;
+    const int64_t start = clock.MonotonicMillis();
+    int fault = 0;
+    try {
+      AddToTopTen(node, 5000);
+    } catch (const Fault& f) {
+      fault = f.number();
+    }
+    const int64_t took = clock.MonotonicMillis() - start;
+    EXPECT_EQ(fault, c.fault ? lintel::kFaultPermissionDenied : 0);
+    EXPECT_GE(took, c.end_ms);
+    EXPECT_LT(took, c.end_ms + 300);
+    EXPECT_EQ(DataLines()[1], c.fault ? "0,NO NAME" : " 5000 ,A Caller");
+    other_.reset();
+  }
+}
+
+TEST_F(TopTenLockTest, TheLockIsHeldAcrossOneFlushAndTheNewNameIsFlushedAfter) {
+  for (bool fresh : {true, false}) {
+    SCOPED_TRACE(fresh ? "no data file yet" : "a data file");
+    unlink(dir.File("BRAMWEL.BUL").c_str());
+    if (!fresh) dir.Write("BRAMWEL.BUL", kFreshData);
+    lintel::FaultyFiles slowed(files);
+    std::unique_ptr<lintel::LockFile> probe = files.OpenLock(TopTenLockFile(door));
+    int held = 0, free = 0;
+    slowed.SlowFlushes([&] {
+      if (!probe->TryLock()) {
+        ++held;
+        return;
+      }
+      probe->Unlock();
+      ++free;
+    });
+    AddToTopTen(DoorOn(slowed), 5000);
+    EXPECT_EQ(held, 1) << "the data file's content, before it takes the old one's place";
+    EXPECT_EQ(free, 1) << "its name, once the other nodes may go on";
+    EXPECT_EQ(DataLines()[1], " 5000 ,A Caller");
+  }
+}
+
 // Sleeps for real: the nodes of the concurrency test wait for each other's locks.
 class SleepingWaiter : public lintel::Waiter {
  public:
@@ -501,51 +604,119 @@ class SleepingWaiter : public lintel::Waiter {
   }
 };
 
+// Nodes in processes of their own that finish their games at the same moment: node n, from 1,
+// enters 1000 x n for "NODE n". Each runs on a platform of its own making.
+class NodesTest : public TopTenTest {
+ protected:
+  // Starts `count` nodes, which wait for one another and then each call `finish(n)`, and waits
+  // for them all; a node that fails (a fault, say) fails the test.
+  void FinishTogether(int count, const std::function<void(int)>& finish) {
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> nodes;
+    for (int n = 1; n <= count; ++n) {
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(start[1]);
+        char go;
+        int status = read(start[0], &go, 1) == 0 ? 0 : 3;  // all start when the pipe closes
+        try {
+          finish(n);
+        } catch (...) {
+          status = 1;
+        }
+        _exit(status);
+      }
+      nodes.push_back(pid);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (pid_t pid : nodes) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+  }
+  // Node n's update on `os`.
+  void EnterScoreOf(int n, lintel::Platform& os) {
+    lintel::Door node(os);
+    node.id = door.id;
+    node.caller.UserName = "NODE " + std::to_string(n);
+    AddToTopTen(node, 1000 * n);
+  }
+  // The data file holds the best ten of `count` such nodes, in order.
+  void ExpectBestOf(int count) {
+    std::vector<std::string> lines = DataLines();
+    ASSERT_EQ(lines.size(), 11u);
+    for (size_t i = 1; i < lines.size(); ++i) {
+      const int n = count + 1 - static_cast<int>(i);
+      EXPECT_EQ(lines[i], n < 1 ? " 0 ,NO NAME"
+                                : " " + std::to_string(1000 * n) + " ,Node " + std::to_string(n));
+    }
+  }
+};
+
 // Eight nodes in eight processes finish their games at the same moment: every score gets in.
-TEST_F(TopTenTest, NodesFinishingTogetherAllGetTheirScoresIn) {
+TEST_F(NodesTest, NodesFinishingTogetherAllGetTheirScoresIn) {
   constexpr int kNodes = 8;
   dir.Write("BRAMWEL.BUL", kFreshData);
-  int start[2];
-  ASSERT_EQ(pipe(start), 0);
-  std::vector<pid_t> nodes;
-  for (int n = 1; n <= kNodes; ++n) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(start[1]);
-      char go;
-      int status = read(start[0], &go, 1) == 0 ? 0 : 3;  // all start when the pipe closes
-      lintel::PosixClock real_clock;
-      SleepingWaiter sleeping;
-      lintel::Platform os{real_clock, files, system, line, keyboard, screen, presenter,
-                          sleeping};
-      lintel::Door node(os);
-      node.id = door.id;
-      node.caller.UserName = "NODE " + std::to_string(n);
-      try {
-        AddToTopTen(node, 1000 * n);
-      } catch (...) {
-        status = 1;
-      }
-      _exit(status);
-    }
-    nodes.push_back(pid);
-  }
-  close(start[0]);
-  close(start[1]);
-  for (pid_t pid : nodes) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-  std::vector<std::string> lines = DataLines();
-  ASSERT_EQ(lines.size(), 11u);
-  for (int n = kNodes; n >= 1; --n) {
-    EXPECT_EQ(lines[static_cast<size_t>(kNodes - n + 1)],
-              " " + std::to_string(1000 * n) + " ,Node " + std::to_string(n));
-  }
+  FinishTogether(kNodes, [&](int n) {
+    lintel::PosixClock real_clock;
+    SleepingWaiter sleeping;
+    lintel::Platform os{real_clock, files, system, line, keyboard, screen, presenter, sleeping};
+    EnterScoreOf(n, os);
+  });
+  ExpectBestOf(kNodes);
   EXPECT_NE(dir.Read("BRAMWEL.BLT").find(" 1. Node 8"), std::string::npos);
   EXPECT_NE(dir.Read("BRAMWELG.BLT").find(" 8. Node 1"), std::string::npos);
+}
+
+// A clock that the processes of a test share: its count lives in memory they all map, so that
+// one node's slow flush is time that passes for every node.
+class SharedClock : public lintel::Clock {
+ public:
+  SharedClock()
+      : ms_(static_cast<std::atomic<int64_t>*>(mmap(nullptr, sizeof(std::atomic<int64_t>),
+                                                    PROT_READ | PROT_WRITE,
+                                                    MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {
+    new (ms_) std::atomic<int64_t>(0);
+  }
+  ~SharedClock() override { munmap(ms_, sizeof *ms_); }
+  lintel::LocalTime Now() override { return {1995, 12, 23, 10, 4, 9}; }
+  int64_t MonotonicMillis() override { return ms_->load(); }
+  int MillisIntoSecond() override { return static_cast<int>(ms_->load() % 1000); }
+  void Advance(int64_t ms) { ms_->fetch_add(ms); }
+
+ private:
+  std::atomic<int64_t>* ms_;
+};
+
+// Sleeps on the lock for real, in turns of a millisecond, so that a waiting node looks at the
+// shared clock after every step of the others.
+class ShortTurnWaiter : public lintel::Waiter {
+ public:
+  void Wait(int64_t, lintel::WaitFor) override { usleep(1000); }
+  bool WaitForLock(lintel::LockFile& lock, int64_t) override { return lock.LockWithin(1); }
+};
+
+// Sixteen nodes in sixteen processes finish at once on a disk whose every flush takes most of a
+// second of the clock: the last of them waits far longer than a stuck holder is waited for, but
+// behind nodes that each get on with their update. Every score gets in and none gives up.
+TEST_F(NodesTest, NodesOnASlowDiskAllGetTheirScoresInHoweverLongTheirTurnTakes) {
+  constexpr int kNodes = 16;
+  constexpr int64_t kFlushMillis = 600;
+  dir.Write("BRAMWEL.BUL", kFreshData);
+  SharedClock shared;
+  FinishTogether(kNodes, [&](int n) {
+    lintel::FaultyFiles slowed(files);
+    slowed.SlowFlushes([&] { shared.Advance(kFlushMillis); });
+    ShortTurnWaiter turns;
+    lintel::Platform os{shared, slowed, system, line, keyboard, screen, presenter, turns};
+    EnterScoreOf(n, os);
+  });
+  EXPECT_GT(shared.MonotonicMillis(), 10000) << "the nodes took longer than a stuck one may";
+  ExpectBestOf(kNodes);
 }
 
 const char kOffer[] = "                Would you like to see the Top Ten List? [Y/n] > ";

@@ -126,9 +126,11 @@ void WriteTopTen(Door& door, const TopTen& list) {
 
   lintel::Files& files = door.os.files;
   // The bulletins are made again from the data file at every game: only the data file, which
-  // nothing else can rebuild, is flushed to the disk.
+  // nothing else can rebuild, is flushed to the disk, and only its content, before it takes
+  // the old one's place (a crash leaves the old list or the new one, whole). Its new name is
+  // made lasting after the lock is let go (AddToTopTen): the other nodes wait for one flush.
   files.Replace(list.bulletin_path, plain, lintel::Files::Flush::kNone);
-  files.Replace(TopTenDataFile(door), TopTenDataText(list));
+  files.Replace(TopTenDataFile(door), TopTenDataText(list), lintel::Files::Flush::kContent);
   files.Replace(AnsiBulletinPath(list.bulletin_path), ansi, lintel::Files::Flush::kNone);
 }
 

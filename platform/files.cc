@@ -171,6 +171,13 @@ int WriteTemporary(const std::string& target, const std::string& content, mode_t
   return err;
 }
 
+// Makes a rename in the directory of `target` lasting; a failure leaves a complete file either
+// way, the old one or the new.
+void FlushDirectoryOf(const std::string& target) {
+  Descriptor dir(open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) fsync(dir.get());
+}
+
 // Writes `content` over the file `fd` from its start and cuts it there: for a file the door
 // may write in a directory where it may not create one.
 void WriteInPlace(int fd, const std::string& content, const std::string& target, bool flush) {
@@ -232,7 +239,7 @@ std::unique_ptr<RecordFile> PosixFiles::OpenRecords(const std::string& path, boo
 }
 
 void PosixFiles::Replace(const std::string& path, const std::string& content, Flush flush) {
-  const bool to_disk = flush == Flush::kToDisk;
+  const bool to_disk = flush != Flush::kNone;
   std::string located = Locate(path);
   // The file as it is must be one the door may write: a read-only file is never replaced, even
   // where its directory would let the door put another in its place. A link is resolved here,
@@ -261,10 +268,23 @@ void PosixFiles::Replace(const std::string& path, const std::string& content, Fl
     unlink(temp.c_str());
     ThrowFileError(err, "replace", target);
   }
-  // Make the rename itself durable; a failure here leaves a complete file either way.
-  if (!to_disk) return;
-  Descriptor dir(open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) fsync(dir.get());
+  if (flush == Flush::kToDisk) FlushDirectoryOf(target);
+}
+
+void PosixFiles::FlushReplace(const std::string& path) {
+  const std::string target = WriteTarget(Locate(path));
+  if (!target.empty()) FlushDirectoryOf(target);
+}
+
+std::string PosixFiles::Stamp(const std::string& path) {
+  struct stat st;
+  if (path.empty() || stat(Locate(path).c_str(), &st) != 0) return {};
+  // A replacement is a new file, though it may get the number of the one it replaced: the
+  // times of change tell them apart.
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+         std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ctim.tv_sec) + "." +
+         std::to_string(st.st_ctim.tv_nsec);
 }
 
 void PosixFiles::Append(const std::string& path, const std::string& content) {

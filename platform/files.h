@@ -53,6 +53,12 @@ class LockFile {
   virtual ~LockFile() = default;
   // Takes the lock when no other opening holds it; false at once when one does.
   virtual bool TryLock() = 0;
+  // Sleeps until the lock is this opening's, for at most `timeout_ms`: the system hands it
+  // over the moment its holder lets go, without a look at the file in between. True once it
+  // is held; false when the time ran out first or a signal arrived (an end signal, so that the
+  // caller can take it up). Sleeping here watches nothing else: a caller that must see its line
+  // waits in short turns (Waiter::WaitForLock).
+  virtual bool LockWithin(int64_t timeout_ms) = 0;
   virtual void Unlock() = 0;
 };
 
@@ -104,15 +110,25 @@ class Files {
   // that the door may not write is never replaced (fault 70), even where its directory would
   // allow it; a file the door may write in a directory where it may not create one is written
   // in place.
-  // The content and the rename are flushed to the disk before Replace returns (kToDisk), or
-  // left to the system's own write-back (kNone: for files the door makes again from its own
-  // data at every change, such as the top-ten bulletins, whose loss in a power cut costs
-  // nothing; the replace is as atomic for every reader either way).
-  enum class Flush { kToDisk, kNone };
+  // The content and the rename are flushed to the disk before Replace returns (kToDisk: two
+  // flushes); or only the content, before it takes the old file's place, so that a crash
+  // leaves the old file or the whole new one, and the rename is made lasting by a later
+  // FlushReplace or the system's own write-back (kContent: one flush, for an update that other
+  // nodes wait for); or neither (kNone: for files the door makes again from its own data at
+  // every change, such as the top-ten bulletins, whose loss in a power cut costs nothing). The
+  // replace is as atomic for every reader either way.
+  enum class Flush { kToDisk, kContent, kNone };
   void Replace(const std::string& path, const std::string& content) {
     Replace(path, content, Flush::kToDisk);
   }
   virtual void Replace(const std::string& path, const std::string& content, Flush flush) = 0;
+  // Flushes the directory of `path` to the disk, so that the file's latest replacement lasts
+  // through a power cut. Never fails: the file is whole on the disk either way.
+  virtual void FlushReplace(const std::string& path) = 0;
+  // A text that changes whenever the file `path` is replaced or written (its identity, length
+  // and times of change); empty when there is none. Lets a node tell that another node holding
+  // a lock gets on with its work. Never fails.
+  virtual std::string Stamp(const std::string& path) = 0;
   // Appends to the file, creating it when missing.
   virtual void Append(const std::string& path, const std::string& content) = 0;
   virtual void Remove(const std::string& path) = 0;
@@ -143,6 +159,8 @@ class PosixFiles : public Files {
   std::unique_ptr<LockFile> OpenLock(const std::string& path) override;
   using Files::Replace;
   void Replace(const std::string& path, const std::string& content, Flush flush) override;
+  void FlushReplace(const std::string& path) override;
+  std::string Stamp(const std::string& path) override;
   void Append(const std::string& path, const std::string& content) override;
   void Remove(const std::string& path) override;
   void RemoveStaleTemporaries(const std::string& path) override;

@@ -693,6 +693,60 @@ TEST_F(FilesTest, TryLockGivesWayToAnotherProcessWithoutWaiting) {
   close(release[0]);
 }
 
+TEST_F(FilesTest, AStampChangesWithEveryReplaceOrWriteOfTheFile) {
+  EXPECT_EQ(files_.Stamp("TOP.BUL"), "") << "no file";
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    bool changes;
+  } cases[] = {
+      {"created", [&] { files_.Replace("TOP.BUL", "list", Files::Flush::kContent); }, true},
+      {"looked at", [&] { files_.ReadAll("TOP.BUL"); }, false},
+      {"replaced by the same", [&] { files_.Replace("top.bul", "list", Files::Flush::kContent); },
+       true},
+      {"again, not flushed", [&] { files_.Replace("TOP.BUL", "list", Files::Flush::kNone); },
+       true},
+      {"again, flushed", [&] { files_.Replace("TOP.BUL", "list"); }, true},
+      {"written in place", [&] { files_.Append("TOP.BUL", "!"); }, true},
+      {"its name flushed", [&] { files_.FlushReplace("TOP.BUL"); }, false},
+  };
+  std::string before = files_.Stamp("TOP.BUL");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.act();
+    std::string after = files_.Stamp("TOP.BUL");
+    EXPECT_NE(after, "");
+    EXPECT_EQ(after != before, c.changes);
+    before = after;
+  }
+  EXPECT_EQ(Read("TOP.BUL"), "list!");
+  files_.FlushReplace("MISSING.BUL");  // never fails
+}
+
+TEST_F(FilesTest, SlowedFilesPauseOnceForEachFlush) {
+  struct Case {
+    const char* name;
+    std::function<void(Files&)> op;
+    int flushes;
+  } cases[] = {
+      {"replace, flushed", [](Files& f) { f.Replace("A", "1"); }, 2},
+      {"replace, content flushed", [](Files& f) { f.Replace("A", "2", Files::Flush::kContent); },
+       1},
+      {"replace, not flushed", [](Files& f) { f.Replace("A", "3", Files::Flush::kNone); }, 0},
+      {"name flushed", [](Files& f) { f.FlushReplace("A"); }, 1},
+      {"append", [](Files& f) { f.Append("A", "4"); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaultyFiles slowed(files_);
+    int pauses = 0;
+    slowed.SlowFlushes([&] { ++pauses; });
+    c.op(slowed);
+    EXPECT_EQ(pauses, c.flushes);
+  }
+  EXPECT_EQ(Read("A"), "34");
+}
+
 TEST_F(FilesTest, FaultyFilesFailsTheChosenCall) {
   FaultyFiles faulty(files_);
   faulty.FailNth(FaultyFiles::Op::kReplace, 2, ENOSPC);

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/line.h"
 #include "platform/signals.h"
@@ -76,6 +77,35 @@ void PosixSystem::LogToSystem(const std::string& message) {
     opened = true;
   }
   syslog(LOG_USER | LOG_ERR, "%s", message.c_str());
+}
+
+bool Waiter::WaitForLock(LockFile& lock, int64_t timeout_ms) {
+  // Another node's hold is looked at again after each short wait.
+  constexpr int64_t kTryEveryMillis = 10;
+  for (int64_t waited = 0; !lock.TryLock(); waited += kTryEveryMillis) {
+    if (waited >= timeout_ms) return false;
+    Wait(std::min(kTryEveryMillis, timeout_ms - waited), WaitFor::kHangUp);
+  }
+  return true;
+}
+
+bool PosixWaiter::WaitForLock(LockFile& lock, int64_t timeout_ms) {
+  // A hang-up or a signal that came before the sleep ends this wait at once, as in Wait.
+  const bool lost = line_.CarrierLost();
+  if (lost && !hang_up_told_) {
+    hang_up_told_ = true;
+    DrainSignalPipe();
+    return lock.TryLock();
+  }
+  if (!lost) hang_up_told_ = false;
+  if (SignalPipeFd() >= 0) {
+    struct pollfd signals = {SignalPipeFd(), POLLIN, 0};
+    if (poll(&signals, 1, 0) > 0) {
+      DrainSignalPipe();
+      return lock.TryLock();
+    }
+  }
+  return lock.LockWithin(timeout_ms);
 }
 
 void PosixWaiter::Wait(int64_t timeout_ms, WaitFor what) {

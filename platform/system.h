@@ -15,6 +15,7 @@ namespace lintel {
 class Line;
 class Keyboard;
 class Clock;
+class LockFile;
 
 // What an inherited descriptor of the process is.
 enum class DescriptorKind {
@@ -55,6 +56,11 @@ class Waiter {
  public:
   virtual ~Waiter() = default;
   virtual void Wait(int64_t timeout_ms, WaitFor what) = 0;
+  // Waits up to `timeout_ms` for `lock`, watching for the caller's hang-up as Wait does with
+  // WaitFor::kHangUp. True once the lock is held; false when the time passed, the caller hung
+  // up or a signal came first. This one tries the lock between short waits; a real waiter
+  // sleeps until the lock is let go.
+  virtual bool WaitForLock(LockFile& lock, int64_t timeout_ms);
 };
 
 // The descriptors a process was started with, noted before it opens any of its own: a BBS
@@ -93,6 +99,10 @@ class PosixWaiter : public Waiter {
  public:
   PosixWaiter(Line& line, Keyboard& keyboard) : line_(line), keyboard_(keyboard) {}
   void Wait(int64_t timeout_ms, WaitFor what) override;
+  // Sleeps in the lock's own queue, so that the lock comes the moment it is let go. Only a
+  // signal (SIGHUP, SIGTERM) ends the sleep before its time; a line that hangs up without one
+  // is seen when the wait ends, so the caller keeps its turns short.
+  bool WaitForLock(LockFile& lock, int64_t timeout_ms) override;
 
  private:
   Line& line_;

@@ -1,17 +1,21 @@
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
 #include "platform/driver_line.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/signals.h"
 #include "platform/system.h"
+#include "platform/testing/temp_dir.h"
 
 namespace lintel {
 namespace {
@@ -179,6 +183,86 @@ TEST_F(PosixWaiterTest, TimeOutsOutsideTheRangeOfPollAreClamped) {
   EXPECT_LT(Timed(0, WaitFor::kInput), 10);
   keyboard.Press('k');
   EXPECT_LT(Timed(int64_t{1} << 40, WaitFor::kKey), kLongMs) << "not a negative timeout";
+}
+
+// Runs `act` in a child process after `delay_ms`, the child ending with it; the child is waited
+// for when the object goes.
+class Later {
+ public:
+  Later(int64_t delay_ms, const std::function<void()>& act) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      usleep(static_cast<useconds_t>(delay_ms * 1000));
+      act();
+      _exit(0);
+    }
+  }
+  ~Later() { waitpid(pid_, nullptr, 0); }
+
+ private:
+  pid_t pid_;
+};
+
+TEST_F(PosixWaiterTest, ALockWaitSleepsUntilTheLockIsLetGoOrItIsWoken) {
+  struct Case {
+    const char* name;
+    bool held;      // another opening here holds the lock throughout
+    bool handed;    // another process holds it and lets go after a short while
+    bool hang_up;   // the caller hangs up before the wait
+    bool sighup;    // a SIGHUP comes during the wait
+    bool taken;     // the wait ends with the lock
+    bool at_once;   // it ends well before its time
+  };
+  const Case cases[] = {
+      {"free", false, false, false, false, true, true},
+      {"let go by another process", false, true, false, false, true, true},
+      {"held throughout", true, false, false, false, false, false},
+      {"caller hung up", true, false, true, false, false, true},
+      {"SIGHUP", true, false, false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig t;
+    TempDir dir;
+    PosixFiles files(dir.path());
+    ASSERT_EQ(t.line.Open(0, 0, true), kDriverSignature);
+    std::unique_ptr<LockFile> other = files.OpenLock("NODES.LCK");
+    if (c.held) {
+      ASSERT_TRUE(other->TryLock());
+    }
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    std::unique_ptr<Later> holder, signaller;
+    if (c.handed) {
+      holder = std::make_unique<Later>(0, [&] {
+        auto lock = files.OpenLock("NODES.LCK");
+        if (!lock->TryLock() || write(ready[1], "!", 1) != 1) _exit(1);
+        usleep(20000);  // ends: closing the file lets go
+      });
+      char byte;
+      ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    }
+    close(ready[0]);
+    close(ready[1]);
+    if (c.hang_up) t.HangUp();
+    const pid_t door = getpid();
+    if (c.sighup) signaller = std::make_unique<Later>(20, [door] { kill(door, SIGHUP); });
+
+    std::unique_ptr<LockFile> lock = files.OpenLock("NODES.LCK");
+    const int64_t timeout = c.at_once ? kLongMs : kShortMs;
+    const int64_t start = t.clock.MonotonicMillis();
+    EXPECT_EQ(t.waiter.WaitForLock(*lock, timeout), c.taken);
+    const int64_t took = t.clock.MonotonicMillis() - start;
+    if (c.at_once) {
+      EXPECT_LT(took, kLongMs / 2);
+    } else {
+      EXPECT_GE(took, kShortMs - 1);
+      EXPECT_LT(took, kLongMs / 2);
+    }
+    if (c.taken) {
+      EXPECT_FALSE(other->TryLock()) << "the lock is the waiter's";
+    }
+  }
 }
 
 TEST(PosixSystemTest, ReportsDosFiveAndTheEnvironment) {

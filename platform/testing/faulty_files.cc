@@ -64,6 +64,10 @@ class FaultyLockFile : public LockFile {
     files_.MaybeFail(FaultyFiles::Op::kLockFileLock, "lock", path_);
     return file_->TryLock();
   }
+  bool LockWithin(int64_t timeout_ms) override {
+    files_.MaybeFail(FaultyFiles::Op::kLockFileLock, "lock", path_);
+    return file_->LockWithin(timeout_ms);
+  }
   void Unlock() override {
     files_.MaybeFail(FaultyFiles::Op::kLockFileUnlock, "unlock", path_);
     file_->Unlock();
@@ -132,7 +136,15 @@ std::unique_ptr<LockFile> FaultyFiles::OpenLock(const std::string& path) {
 
 void FaultyFiles::Replace(const std::string& path, const std::string& content, Flush flush) {
   MaybeFail(Op::kReplace, "replace", path);
+  FlushPause(flush == Flush::kToDisk ? 2 : flush == Flush::kContent ? 1 : 0);
   target_.Replace(path, content, flush);
+}
+
+void FaultyFiles::FlushReplace(const std::string& path) {
+  // Never fails, like the real one: an injected failure is only counted.
+  Count(Op::kFlushReplace, path);
+  FlushPause(1);
+  target_.FlushReplace(path);
 }
 
 void FaultyFiles::Append(const std::string& path, const std::string& content) {

@@ -8,9 +8,11 @@
 #ifndef PLATFORM_TESTING_FAULTY_FILES_H_
 #define PLATFORM_TESTING_FAULTY_FILES_H_
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -36,8 +38,9 @@ class FaultyFiles : public Files {
     kRecordLock,   // RecordFile::Lock and TryLock
     kOpenLock,
     kRecordUnlock,  // RecordFile::Unlock
-    kLockFileLock,  // LockFile::TryLock
+    kLockFileLock,  // LockFile::TryLock and LockWithin
     kLockFileUnlock,
+    kFlushReplace,
   };
 
   // One call as the trace keeps it: the operation and the path it was made on (for the calls
@@ -56,6 +59,10 @@ class FaultyFiles : public Files {
   void FailEvery(Op op, int err);
   // No more failures; the counts go on.
   void Heal() { rules_.clear(); }
+  // A slower disk: each flush to the disk calls `pause` first (a bench sleeps there, a test
+  // moves its clock or looks at what is held meanwhile). A Replace that flushes makes one flush
+  // for its content and, with Flush::kToDisk, one more for its name; FlushReplace makes one.
+  void SlowFlushes(std::function<void()> pause) { flush_pause_ = std::move(pause); }
   // Calls of `op` so far (kAny: of all operations), failed ones included.
   int Calls(Op op) const;
   // Every call so far, failed ones included, in order: the Nth of kAny is Trace()[N - 1].
@@ -71,6 +78,9 @@ class FaultyFiles : public Files {
   std::unique_ptr<LockFile> OpenLock(const std::string& path) override;
   using Files::Replace;
   void Replace(const std::string& path, const std::string& content, Flush flush) override;
+  void FlushReplace(const std::string& path) override;
+  // Never fails, like the real one.
+  std::string Stamp(const std::string& path) override { return target_.Stamp(path); }
   void Append(const std::string& path, const std::string& content) override;
   void Remove(const std::string& path) override;
   void RemoveStaleTemporaries(const std::string& path) override {
@@ -90,7 +100,12 @@ class FaultyFiles : public Files {
     int at = 0;  // the call number of `op` that fails; 0: every call
   };
 
+  void FlushPause(int flushes) {
+    for (int i = 0; flush_pause_ && i < flushes; ++i) flush_pause_();
+  }
+
   Files& target_;
+  std::function<void()> flush_pause_;
   std::map<Op, int> calls_;
   std::map<Op, Rule> rules_;
   std::vector<Call> trace_;
