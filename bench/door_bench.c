@@ -11,13 +11,15 @@
  *  - writes per visit: one visit on a sequenced-packet socket pair, where every write of the door
  *    arrives as one packet, counted from the start to the end of the visit;
  *  - key response: the door's answer to Backspace in the pause (BS, blank, BS after a typed
- *    character) against the reference's echo of one byte, and Enter in the opening pause to the
- *    first byte after it (the player check and the rules screen);
+ *    character) against the reference's echo of one byte, the two taken in turn, sample by
+ *    sample, so that a burst of load on the machine meets both alike; and Enter in the opening
+ *    pause to the first byte after it (the player check and the rules screen);
  * Every visit plays a short game: Enter at the opening screen and at the rules, "Q" at the first
  * question, "N" to the top-ten list, the goodbye. The player file goes before each visit, so
  * that no visit is turned away.
  *  - start-up: fork/exec to the first byte read on the caller's end, and to the opening screen's
- *    pause prompt (the ANSI check ends as soon as the answer is in);
+ *    pause prompt (the ANSI check ends as soon as the answer is in); each visit beside a start
+ *    of the reference, and judged by the median of the runs' own ratios to it;
  *  - peak memory: ru_maxrss of the ended child (wait4).
  * Nothing is asserted: the figures are printed with their goals. */
 #define _GNU_SOURCE
@@ -38,7 +40,7 @@
 #include <unistd.h>
 
 #define MAX_RUNS 100
-#define KEY_SAMPLES 200
+#define KEY_SAMPLES 1000
 #define RUN_TIMEOUT 15.0
 
 static const char* kPausePromptEnd = "> to Continue ";
@@ -381,31 +383,30 @@ static void door_from_pause(struct conn* c, struct door_run* r) {
   r->ok = played && status == 0;
 }
 
-/* Backspace after a typed character in the pause: the time until BS, blank, BS comes back. */
-static int door_key_samples(struct conn* c, double* samples, int count) {
-  int n = 0;
-  for (int i = 0; i < count; ++i) {
-    conn_send(c, "x", 1);
-    sleep_ms(1);
-    size_t mark = c->len;
-    double sent = now_s();
-    conn_send(c, "\b", 1);
-    if (conn_wait_for(c, "\b \b", mark, sent + 1.0) < 0) break;
-    samples[n++] = now_s() - sent;
-  }
-  return n;
+/* The seconds from sending `keys` until `answer` comes back, or NAN when it did not come. The
+ * door is sent a typed character and a Backspace in one write and answers BS, blank, BS (the
+ * pause shows nothing for the character, and a wait between the two would time the Backspace
+ * behind the character whenever the machine's load held the door up for longer than the wait);
+ * the reference echoes one byte. */
+static double key_sample(struct conn* c, const char* keys, const char* answer) {
+  size_t mark = c->len;
+  double sent = now_s();
+  conn_send(c, keys, strlen(keys));
+  if (conn_wait_for(c, answer, mark, sent + 1.0) < 0) return NAN;
+  return now_s() - sent;
 }
 
-static int ref_key_samples(struct conn* c, double* samples, int count) {
-  int n = 0;
-  for (int i = 0; i < count; ++i) {
-    size_t mark = c->len;
-    double sent = now_s();
-    conn_send(c, "a", 1);
-    if (conn_wait_for(c, "a", mark, sent + 1.0) < 0) break;
-    samples[n++] = now_s() - sent;
-  }
-  return n;
+/* One start of the reference: the seconds to its first byte, or NAN; its peak memory is added
+ * to `rss` (of `*n_rss`). */
+static double ref_start_once(struct conn* c, char* const argv[], double* rss, int* n_rss) {
+  memset(c, 0, sizeof *c);
+  double begin = now_s();
+  if (conn_start(c, argv, NULL) != 0) return NAN;
+  double startup = conn_read(c, begin + 5.0) > 0 ? now_s() - begin : NAN;
+  int status;
+  long kb = conn_finish(c, now_s() + 5.0, &status);
+  if (kb > 0) rss[(*n_rss)++] = (double)kb;
+  return startup;
 }
 
 /* ---- the report ---- */
@@ -434,7 +435,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: %s BRAMQUIZ ECHO_REF DOOR_ASSETS_DIR [RUNS [IDLE_SECONDS]]\n", argv[0]);
     return 2;
   }
-  int runs = argc > 4 ? atoi(argv[4]) : 20;
+  int runs = argc > 4 ? atoi(argv[4]) : 60;
   int idle_seconds = argc > 5 ? atoi(argv[5]) : 60;
   if (runs < 1) runs = 1;
   if (runs > MAX_RUNS) runs = MAX_RUNS;
@@ -458,7 +459,8 @@ int main(int argc, char** argv) {
   static struct conn door, ref;
   static double door_keys[KEY_SAMPLES], ref_keys[KEY_SAMPLES];
   static double door_start[MAX_RUNS], door_pause[MAX_RUNS], ref_start[MAX_RUNS], enter[MAX_RUNS];
-  static double door_rss[MAX_RUNS], ref_rss[MAX_RUNS];
+  static double door_rss[MAX_RUNS], ref_rss[MAX_RUNS + 1];
+  static double start_ratio[MAX_RUNS], pause_over[MAX_RUNS]; /* door against reference, per run */
   int n_door_start = 0, n_ref_start = 0, n_enter = 0, n_door_rss = 0, n_ref_rss = 0;
   int n_door_keys = 0, n_ref_keys = 0;
   double door_cpu = NAN, ref_cpu = NAN, door_wakeups = NAN, ref_wakeups = NAN;
@@ -492,8 +494,21 @@ int main(int argc, char** argv) {
     }
     fine_cpu = fine_door || fine_ref;
   }
-  if (door_up) n_door_keys = door_key_samples(&door, door_keys, KEY_SAMPLES);
-  if (ref_up) n_ref_keys = ref_key_samples(&ref, ref_keys, KEY_SAMPLES);
+  /* Door and reference in turn, sample by sample, so that the machine's load at any moment
+   * weighs on both alike; the pair's order alternates. */
+  for (int i = 0; i < KEY_SAMPLES && door_up && ref_up; ++i) {
+    double d = NAN, r = NAN;
+    if (i % 2 == 0) {
+      d = key_sample(&door, "x\b", "\b \b");
+      r = key_sample(&ref, "a", "a");
+    } else {
+      r = key_sample(&ref, "a", "a");
+      d = key_sample(&door, "x\b", "\b \b");
+    }
+    if (isnan(d) || isnan(r)) break;
+    door_keys[n_door_keys++] = d;
+    ref_keys[n_ref_keys++] = r;
+  }
   if (door_up) {
     door_from_pause(&door, &first);
     if (!first.ok) ++door_failures;
@@ -524,10 +539,15 @@ int main(int argc, char** argv) {
     }
   }
 
-  /* Start-up, Enter and memory: one visit per run. */
-  printf("start-up: %d visits of the door and %d starts of the reference...\n", runs, runs);
+  /* Start-up, Enter and memory: one visit per run, each beside a start of the reference (just
+   * before it or just after, in turn), so that the two starts of a run meet the same load of
+   * the machine; the start-ups are judged by the runs' own ratios. */
+  printf("start-up: %d visits of the door and %d starts of the reference, in turn...\n", runs,
+         runs);
   fflush(stdout);
   for (int i = 0; i < runs; ++i) {
+    double ref_startup = NAN;
+    if (i % 2 == 0) ref_startup = ref_start_once(&ref, ref_argv, ref_rss, &n_ref_rss);
     struct door_run r = {NAN, NAN, NAN, -1, 0};
     memset(&door, 0, sizeof door);
     if (door_to_pause(&door, door_argv, &r) == 0) {
@@ -541,23 +561,19 @@ int main(int argc, char** argv) {
       if (door_failures > 3 && n_door_start == 0) break; /* the door does not run at all */
       continue;
     }
-    door_start[n_door_start] = r.startup;
-    door_pause[n_door_start++] = r.to_pause;
     enter[n_enter++] = r.enter;
     if (r.rss_kb > 0) door_rss[n_door_rss++] = (double)r.rss_kb;
+    if (i % 2 == 1) ref_startup = ref_start_once(&ref, ref_argv, ref_rss, &n_ref_rss);
+    if (isnan(ref_startup)) continue;
+    door_start[n_door_start] = r.startup;
+    door_pause[n_door_start] = r.to_pause;
+    ref_start[n_ref_start++] = ref_startup;
+    start_ratio[n_door_start] = r.startup / ref_startup;
+    pause_over[n_door_start++] = r.to_pause - ref_startup;
   }
   if (first.ok) {
     enter[n_enter++] = first.enter;
     if (first.rss_kb > 0) door_rss[n_door_rss++] = (double)first.rss_kb;
-  }
-  for (int i = 0; i < runs; ++i) {
-    memset(&ref, 0, sizeof ref);
-    double start = now_s();
-    if (conn_start(&ref, ref_argv, NULL) != 0 || conn_read(&ref, start + 5.0) <= 0) continue;
-    ref_start[n_ref_start++] = now_s() - start;
-    int status;
-    long rss = conn_finish(&ref, now_s() + 5.0, &status);
-    if (rss > 0) ref_rss[n_ref_rss++] = (double)rss;
   }
   remove_door_dir();
 
@@ -570,6 +586,8 @@ int main(int argc, char** argv) {
   double ds50 = percentile(door_start, n_door_start, 0.5) * 1e3;
   double dp50 = percentile(door_pause, n_door_start, 0.5) * 1e3;
   double rs50 = percentile(ref_start, n_ref_start, 0.5) * 1e3;
+  double ratio50 = percentile(start_ratio, n_door_start, 0.5);
+  double over50 = percentile(pause_over, n_door_start, 0.5) * 1e3;
   double en50 = percentile(enter, n_enter, 0.5) * 1e3;
   double en99 = percentile(enter, n_enter, 0.99) * 1e3;
   double drss = max_of(door_rss, n_door_rss) / 1024.0;
@@ -590,17 +608,18 @@ int main(int argc, char** argv) {
       verdict(dk99 - rk99, 0.2 + 1e-9));
   row("Enter to the rules, median", fmt(a, en50, "ms", 3), "", "(one per visit)", "");
   row("Enter to the rules, p99", fmt(a, en99, "ms", 3), "", "", "");
-  snprintf(g, sizeof g, "< 1.5x ref (%.2fx)", ds50 / rs50);
+  /* The start-ups are judged by the median of the runs' own ratios and differences. */
+  snprintf(g, sizeof g, "< 1.5x ref (%.2fx)", ratio50);
   row("start-up to first byte, median", fmt(a, ds50, "ms", 3), fmt(b, rs50, "ms", 3),
-      isnan(ds50) ? "< 1.5x ref" : g, verdict(ds50 / rs50, 1.5));
-  snprintf(g, sizeof g, "< ref + 100 ms (%+.1f ms)", dp50 - rs50);
+      isnan(ratio50) ? "< 1.5x ref" : g, verdict(ratio50, 1.5));
+  snprintf(g, sizeof g, "< ref + 100 ms (%+.1f ms)", over50);
   row("start-up to the Pause, median", fmt(a, dp50, "ms", 3), fmt(b, rs50, "ms", 3),
-      isnan(dp50) ? "< ref + 100 ms" : g, verdict(dp50 - rs50, 100.0));
+      isnan(over50) ? "< ref + 100 ms" : g, verdict(over50, 100.0));
   row("writes per visit", fmt(a, writes, "", 0), "", "(start to end, one visit)", "");
   row("peak memory (ru_maxrss)", fmt(a, drss, "MB", 2), fmt(b, rrss, "MB", 2), "< 4 MB",
       verdict(drss, 4.0));
-  printf("\nsamples: key response %d door / %d reference; start-up %d door / %d reference;"
+  printf("\nsamples, door and reference in turn: key response %d pairs; start-up %d pairs;"
          " door visits that failed: %d\n",
-         n_door_keys, n_ref_keys, n_door_start, n_ref_start, door_failures);
+         n_door_keys, n_door_start, door_failures);
   return 0;
 }

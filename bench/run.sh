@@ -1,12 +1,13 @@
 #!/bin/sh
 # The door's benchmarks against the reference echo program: idle cost, key response, start-up
-# time and peak memory; the top-ten update at a game's end; each drop file read and written back;
-# the player check in a full player file and the CPU of a scripted game, on a plain line and on a
-# raw telnet socket in UTF-8.
+# time and peak memory (the door and the reference measured in turn, so that the machine's load
+# weighs on both alike); the top-ten update at a game's end, alone and from 250 nodes at once;
+# each drop file read and written back; the player check in a full player file and the CPU of a
+# scripted game, on a plain line and on a raw telnet socket in UTF-8.
 # Usage: sh bench/run.sh BUILD_DIR [RUNS [IDLE_SECONDS]]
 set -e
 build=${1:-build}
-runs=${2:-20}
+runs=${2:-60}
 idle=${3:-60}
 bin="$build/bin"
 for program in bramquiz echo_ref door_bench top_ten_bench drop_file_bench game_bench; do
