@@ -46,7 +46,8 @@ void EraseFirst(std::string& text, char c) {
   if (at != std::string::npos) text.erase(at, 1);
 }
 
-// Step 3 of Display: colours every markup pair of R and takes the pair characters out of P.
+// Colours every markup pair of the rendered copy and takes the pair characters out of the
+// plain one.
 void RenderMarkup(const Door& door, std::string& rendered, std::string& plain, int fg, int bg,
                   bool blink) {
   size_t pos = 0;
@@ -151,27 +152,27 @@ void Display(Door& door, std::string_view text, const DisplayArgs& args) {
   FrameworkState& st = door.st;
   const CallerRecord& caller = door.caller;
 
-  // 1. Position and case.
+  // Position and case.
   int cur_row = row != 0 ? row : st.CurRow;
   int cur_col = col != 0 ? col : st.CurCol;
   std::string body(text);
   ConvertCase(body, textcase);
 
-  // 2. The rendered and the plain copy.
+  // The rendered and the plain copy.
   std::string rendered = Sequence(door, fg, bg, blink != 0) + body;
   std::string plain = body;
 
-  // 3. Markup.
+  // Markup.
   if (markup != 0) {
     if (plain.find_first_of("*%") != std::string::npos) StripCodes(plain);
     if (st.MarkupOff == 0) RenderMarkup(door, rendered, plain, fg, bg, blink != 0);
   }
 
-  // 4. Nothing is placed outside the caller's 80 by 23 screen.
+  // Nothing is placed outside the caller's 80 by 23 screen.
   cur_row = std::clamp(cur_row, 1, kLastRow);
   cur_col = std::clamp(cur_col, 1, kLastCol);
 
-  // 5. Centring on the 80-column line; a longer text keeps its column.
+  // Centring on the 80-column line; a longer text keeps its column.
   if (centre == 1 && plain.size() <= static_cast<size_t>(kLastCol)) {
     int gap = kLastCol - static_cast<int>(plain.size());
     cur_col = gap <= 1 ? 1 : gap / 2;
@@ -179,7 +180,7 @@ void Display(Door& door, std::string_view text, const DisplayArgs& args) {
   st.CurRow = static_cast<int16_t>(cur_row);
   st.CurCol = static_cast<int16_t>(cur_col);
 
-  // 6. The output.
+  // The output.
   std::string out;
   if (caller.AnsiMode != 0) {
     out =
@@ -190,7 +191,7 @@ void Display(Door& door, std::string_view text, const DisplayArgs& args) {
     out = plain;
   }
 
-  // 7. The local mirror gets the output as it is, never the bell.
+  // The local mirror gets the output as it is, never the bell.
   if (caller.LocalDisplay != 0) {
     Screen& screen = door.os.screen;
     screen.SetCursor(cur_row, cur_col);
@@ -209,13 +210,14 @@ void Display(Door& door, std::string_view text, const DisplayArgs& args) {
     if (fills_last_row) screen.SetWindow(screen.window_top(), bottom);
   }
 
-  // 8. The caller gets it in one piece.
+  // The caller gets it in one piece.
   if (caller.LocalMode == 0) {
     if (beep != 0) out.push_back(kBel);
     SerialSend(door, out);
   }
 
-  // 9-11.
+  // The tracked cursor moves past the text (to column 80 at most), the line ends when asked,
+  // and the colour and the markup switch go back to their defaults.
   size_t advanced = static_cast<size_t>(cur_col) + plain.size();
   st.CurCol = static_cast<int16_t>(std::min<size_t>(advanced, kLastCol));
   if (newline != 0) NewLines(door, 1);

@@ -15,7 +15,7 @@ void WaitUnits(Door& door, int units, bool key_ends) {
   Platform& os = door.os;
   int64_t deadline = os.clock.MonotonicMillis() + MillisFromTicks(int64_t{units} * 18);
   for (;;) {
-    if (EndOnHangUp(door)) return;
+    if (WaitEndsOnHangUp(door)) return;
     if (key_ends && !os.keyboard.ReadKey().empty()) return;
     int64_t left = deadline - os.clock.MonotonicMillis();
     if (left <= 0) return;
@@ -34,7 +34,7 @@ void WaitForEvents(Door& door, int64_t timeout_ms, WaitFor what) {
   door.os.waiter.Wait(timeout_ms, what);
 }
 
-bool EndOnHangUp(Door& door) {
+bool WaitEndsOnHangUp(Door& door) {
   if (SerialCarrierLost(door)) TakeUpEvents(door);
   // An end that the door did not take up still ends the wait at once: a host sends SIGKILL a
   // few seconds after SIGTERM, and the write-back must come first. A caller who hung up while

@@ -17,7 +17,7 @@ void WaitForEvents(Door& door, int64_t timeout_ms, WaitFor what);
 // for the idle refresh, or the caller hanging up meanwhile; no line yet at start-up; the door
 // already ending). Every wait of the
 // door runs it on each wake-up.
-bool EndOnHangUp(Door& door);
+bool WaitEndsOnHangUp(Door& door);
 // Waits n units of 18 timer ticks (just under a second each). A caller hanging up or an end
 // signal (SIGHUP, SIGTERM) ends the wait at once: the visit ends there (LostCarrier) when the
 // door takes the event up, otherwise the wait just returns and the flow goes on to its end.

@@ -71,7 +71,7 @@ bool AskOnce(Door& door) {
   const int64_t deadline = os.clock.MonotonicMillis() + MillisFromTicks(int64_t{kUnitsPerTry} * 18);
   AnswerScan answer;
   for (;;) {
-    if (EndOnHangUp(door)) break;
+    if (WaitEndsOnHangUp(door)) break;
     while (!answer.full() && SerialDataWaiting(door)) {
       const int byte = SerialReadByte(door);
       // The caller's decoder follows the answer too: should the wait end inside it, the rest

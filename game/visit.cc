@@ -46,7 +46,7 @@ int Report(Door& door, int number) {
 
 // A file call that the end of the visit (SIGHUP, SIGTERM) cut short: the visit ends as when the
 // caller hangs up, with the write-back, unless it was ending already.
-int EndOnHangUp(Door& door, const lintel::Fault& fault) {
+int EndCutShortVisit(Door& door, const lintel::Fault& fault) {
   if (door.st.Ending) return Report(door, fault.number());
   try {
     lintel::LostCarrier(door);
@@ -104,7 +104,7 @@ int RunDoor(Door& door, int argc, char** argv, const VisitOptions& options) {
   } catch (const lintel::DoorEnd& end) {
     return end.status;
   } catch (const lintel::EndSignalled& interrupted) {
-    return EndOnHangUp(door, interrupted);
+    return EndCutShortVisit(door, interrupted);
   } catch (const lintel::Fault& fault) {
     return Report(door, fault.number());
   } catch (const std::bad_alloc&) {
