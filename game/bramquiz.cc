@@ -27,14 +27,16 @@ constexpr std::string_view kUsage =
     "\n"
     "  LOCAL      a local visit on this terminal, for the sysop; no drop file is read\n"
     "  /FD        the caller's line is standard input and output (most Linux BBSes)\n"
-    "  /FD:n      the caller's line is descriptor n, a socket the BBS handed over\n"
+    "  /FD:n      the caller's line is descriptor n (a socket, pipe or terminal) that the\n"
+    "             BBS handed over\n"
     "  /TELNET    the line carries the telnet protocol (a raw telnet socket)\n"
     "  /UTF8      the caller's terminal speaks UTF-8 instead of code page 437\n"
     "  --help     show this help and exit (as the only argument)\n"
     "  --version  show the version and exit (as the only argument)\n"
     "\n"
-    "Without /FD or /FD:n the door drives the serial device of the drop file's port\n"
-    "(LINTEL_COMn, else /dev/ttyS(n-1)). See bramquiz(6) and BRAMWELL.DOC.\n";
+    "Without /FD or /FD:n, a DOOR32.SYS of comm type 2 whose handle is a socket of the door\n"
+    "makes that socket the line (with telnet); else the door drives the serial device of the\n"
+    "drop file's port (LINTEL_COMn, else /dev/ttyS(n-1)). See bramquiz(6) and BRAMWELL.DOC.\n";
 
 // True when standard error is the same file as the caller's line: the descriptor `line_fd`,
 // or standard input or output when it is -1.
