@@ -56,7 +56,7 @@ asan: build-asan/.deps-test
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer targets for the readers of outside files (clang).
+# libFuzzer targets for the readers of outside files and the console device (clang).
 fuzz:
 	@sh tools/ensure-deps.sh fuzz
 	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DBRAMWELL_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug

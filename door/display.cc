@@ -206,7 +206,7 @@ void Display(Door& door, std::string_view text, const DisplayArgs& args) {
                                 plain.find_first_of("\r\n\b\a\t\f\x1b") == std::string::npos;
     const int bottom = screen.window_bottom();
     if (fills_last_row) screen.SetWindow(screen.window_top(), bottom + 1);
-    screen.WriteConsole(out);
+    door.os.console.Write(out);
     if (fills_last_row) screen.SetWindow(screen.window_top(), bottom);
   }
 

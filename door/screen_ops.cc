@@ -27,9 +27,9 @@ void ClearPart(Door& door, int row, int col, const std::string& erase) {
     // window's last row it would scroll the caller's rows up and lose the top one, so there
     // the erase goes alone.
     if (row < screen.window_bottom()) {
-      screen.WriteConsole(erase + std::string(kCrLf));
+      door.os.console.Write(erase + std::string(kCrLf));
     } else {
-      screen.WriteConsole(erase);
+      door.os.console.Write(erase);
     }
   }
   if (door.caller.LocalMode == 0) {
@@ -59,7 +59,7 @@ void ClearScreen(Door& door, int bg) {
     Screen& screen = door.os.screen;
     screen.SetCursor(1, 1);
     if (door.caller.AnsiMode != 0) {
-      screen.WriteConsole(clear + std::string(kCrLf));
+      door.os.console.Write(clear + std::string(kCrLf));
     } else {
       screen.ClearRows(1, kLastRow, Attr(kBrightWhite, bg));
     }

@@ -79,7 +79,7 @@ void SendPicture(Door& door, const std::string& name, int no_interrupt) {
     const bool last = eof != std::string_view::npos;
     if (last) bytes = bytes.substr(0, eof);
 
-    if (door.caller.LocalDisplay != 0) os.screen.WriteConsole(bytes);
+    if (door.caller.LocalDisplay != 0) os.console.Write(bytes);
     if (door.caller.LocalMode == 0) {
       SerialSend(door, bytes);
       // A display that keys may stop goes to the caller block by block, so that a stop comes

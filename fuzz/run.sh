@@ -11,7 +11,8 @@ trap 'rm -rf "$work"' EXIT
 
 status=0
 for target in door_sys conversions top_ten game_config question_source call_info dor_info sf_doors \
-    user_info gt_user tri_bbs door32_sys pcboard_sys users_sys telnet_filter utf8_filter; do
+    user_info gt_user tri_bbs door32_sys pcboard_sys users_sys telnet_filter utf8_filter \
+    ansi_interpreter; do
   binary="$build_dir/bin/${target}_fuzz"
   if [ ! -x "$binary" ]; then
     echo "fuzz: $binary is missing (configure with -DBRAMWELL_FUZZ=ON)" >&2

@@ -3,6 +3,7 @@
 #ifndef PLATFORM_PLATFORM_H_
 #define PLATFORM_PLATFORM_H_
 
+#include "platform/ansi_interpreter.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -25,6 +26,7 @@ struct Platform {
         line(a_line),
         keyboard(a_keyboard),
         screen(a_screen),
+        console(a_screen),
         presenter(a_presenter),
         waiter(a_waiter),
         shell(a_shell) {}
@@ -35,6 +37,10 @@ struct Platform {
   Line& line;
   Keyboard& keyboard;
   Screen& screen;
+  // The console device over `screen`, where the door writes its local output and the screen
+  // files it shows. Its parser state lasts as long as the platform, so a sequence cut between
+  // two writes goes on in the next.
+  AnsiInterpreter console;
   Presenter& presenter;
   Waiter& waiter;
   // The sysop's command interpreter; none unless a sysop terminal is there.

@@ -1,5 +1,5 @@
 // The BIOS side of the local screen: text window, cursor, teletype output, direct cell writes
-// and reading the model back. The console device's ANSI interpreter is in ansi_console.cc.
+// and reading the model back. The console device's ANSI interpreter is in ansi_interpreter.cc.
 #include "platform/screen.h"
 
 #include <algorithm>

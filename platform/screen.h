@@ -1,10 +1,9 @@
 // The sysop's local screen: the PC's 80 by 25 text screen as plain data. Each cell holds a
 // character byte of code page 437 and an attribute byte (foreground in bits 0-3, background in
-// bits 4-6, blink in bit 7). Two ways write to it, as on a PC:
-//  - BIOS-like calls: cursor, text window, teletype output, direct character-and-attribute
-//    writes (status lines, block letters);
-//  - the console device, WriteConsole(), which interprets the ANSI dialect of the DOS console
-//    driver (see ansi_console.cc).
+// bits 4-6, blink in bit 7), the cursor and the BIOS text window. It changes only through
+// BIOS-like calls: cursor, text window, teletype output, direct character-and-attribute writes
+// (status lines, block letters). The console device that reads ANSI sequences and draws with
+// these calls is AnsiInterpreter (platform/ansi_interpreter.h).
 // The BIOS text window (rows 1-23 while a visit runs, or all 25) bounds teletype output,
 // scrolling and every console-device write, so rows 24 and 25 stay the sysop's.
 // A Presenter shows the model on a real terminal; tests read the cells directly.
@@ -15,7 +14,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace lintel {
 
@@ -75,11 +73,6 @@ class Screen {
   // Scrolls the text window up one row, blanking its last row in the text attribute.
   void ScrollWindowUp();
 
-  // --- console device ---
-
-  // Interprets the bytes as the DOS console driver would: text and ANSI sequences.
-  void WriteConsole(std::string_view bytes);
-
   // --- reading the model ---
   const Cell& at(int row, int col) const { return cells_[Index(row, col)]; }
   // The 2000 cells in reading order (ScrSave's copy).
@@ -93,10 +86,6 @@ class Screen {
 
  private:
   static int Index(int row, int col) { return (row - 1) * kCols + (col - 1); }
-  void AnsiByte(uint8_t ch);
-  void AnsiFinal(uint8_t final_byte);
-  int Param(size_t i, int dflt) const;
-  void StartParam(int value);
 
   std::array<Cell, kRows * kCols> cells_;
   int window_top_ = 1, window_bottom_ = kRows;
@@ -104,14 +93,6 @@ class Screen {
   bool cursor_visible_ = true;
   uint8_t text_attr_ = kAttrNormal;
   int bells_ = 0;
-
-  // Console-device interpreter state (see ansi_console.cc).
-  enum class AnsiState { kGround, kEscape, kCsi };
-  AnsiState ansi_state_ = AnsiState::kGround;
-  std::vector<int> params_;
-  bool param_started_ = false;
-  bool csi_ignored_ = false;  // a private or malformed sequence, read to its end and dropped
-  int saved_row_ = 1, saved_col_ = 1;
 };
 
 // Shows a Screen on a real terminal.

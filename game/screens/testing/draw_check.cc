@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/ansi_interpreter.h"
+
 namespace lintel {
 
 std::string DrawKeepingToRows(Screen& screen, const std::string& ans) {
@@ -11,6 +13,7 @@ std::string DrawKeepingToRows(Screen& screen, const std::string& ans) {
   const int top = screen.window_top();
   const int bottom = screen.window_bottom();
   screen.SetWindow(1, Screen::kRows);
+  AnsiInterpreter console(screen);
   std::string fault;
   for (size_t i = 0; i + 1 < ans.size() && fault.empty(); ++i) {
     const uint8_t byte = static_cast<uint8_t>(ans[i]);
@@ -18,7 +21,7 @@ std::string DrawKeepingToRows(Screen& screen, const std::string& ans) {
       fault = "control byte " + std::to_string(byte) + " at offset " + std::to_string(i);
       break;
     }
-    screen.WriteConsole(ans.substr(i, 1));
+    console.Write(ans.substr(i, 1));
     if (screen.cursor_row() > kPictureRows) {
       fault = "the cursor left the picture's rows at offset " + std::to_string(i);
     }
