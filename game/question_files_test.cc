@@ -8,6 +8,7 @@
 
 #include "door/serial.h"
 #include "game/testing/game_fixture.h"
+#include "game/testing/visit_screens.h"
 
 namespace bramwell {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(DrawTest, ShortQuestionFileIsMissingForThatPick) {
   line.Feed("\r");
   EXPECT_FALSE(FetchRegular(door, game, {7, 5}));
   lintel::SerialFlush(door);
-  EXPECT_NE(line.sent.find("Notify SYSOP that Question file # 7 is MISSING"), std::string::npos);
+  EXPECT_TRUE(lintel::SameScreens(lintel::PauseScreens(line.sent), {MissingFilePause(7)}));
   EXPECT_TRUE(game.unreadable.test(static_cast<size_t>(Pick{7, 5}.Index())));
   EXPECT_FALSE(game.unreadable.test(static_cast<size_t>(Pick{7, 4}.Index())));
   EXPECT_FALSE(dir.Exists("qask1.dat"));

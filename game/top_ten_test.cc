@@ -19,6 +19,7 @@
 #include "door/serial.h"
 #include "door/testing/door_fixture.h"
 #include "dropfile/caller_record.h"
+#include "game/testing/visit_screens.h"
 #include "platform/fault.h"
 #include "platform/screen.h"
 #include "platform/testing/faulty_files.h"
@@ -719,6 +720,68 @@ TEST_F(NodesTest, NodesOnASlowDiskAllGetTheirScoresInHoweverLongTheirTurnTakes) 
   ExpectBestOf(kNodes);
 }
 
+// The list of ShowTopTenTest's data file at the pause after it.
+const lintel::ScreenShot kListOfTwo = lintel::Shot(R"(
+                            BRAMQUIZ Top Ten Scores
+                      Last updated on 12-23-1995 at 10:04
+===============================================================================
+           1. Top Caller                                      7000
+           2. Second                                          5000
+           3. NO NAME                                            0
+           4. NO NAME                                            0
+           5. NO NAME                                            0
+           6. NO NAME                                            0
+           7. NO NAME                                            0
+           8. NO NAME                                            0
+           9. NO NAME                                            0
+          10. NO NAME                                            0
+===============================================================================
+
+
+
+
+
+
+
+
+                          Press <ENTER> to Continue
+)",
+    R"(
+                            WWWWWWWW WWW WWW WWWWWW
+                      GGGG GGGGGGG GG GGGGGGGGGG GG GGGGG
+YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
+           RR RRR RRRRRR                                      RRRR
+           CC CCCCCC                                          CCCC
+           CC CC CCCC                                            C
+           CC CC CCCC                                            C
+           CC CC CCCC                                            C
+           CC CC CCCC                                            C
+           CC CC CCCC                                            C
+           CC CC CCCC                                            C
+           CC CC CCCC                                            C
+          CCC CC CCCC                                            C
+YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
+
+
+
+
+
+
+
+
+                          RRRRR R*****R RR RRRRRRRR
+)");
+
+// The list after A Caller's 100 points entered a fresh list.
+lintel::ScreenShot ListOfACaller() {
+  lintel::ScreenShot shot = kListOfTwo;
+  lintel::SetRow(shot, 4, "           1. A Caller                                         100",
+                 "           RR R RRRRRR                                         RRR");
+  lintel::SetRow(shot, 5, "           2. NO NAME                                            0",
+                 "           CC CC CCCC                                            C");
+  return shot;
+}
+
 const char kOffer[] = "                Would you like to see the Top Ten List? [Y/n] > ";
 
 class ShowTopTenTest : public TopTenTest {
@@ -743,7 +806,10 @@ TEST_F(ShowTopTenTest, OfferDeclinedShowsNothingMore) {
               std::string::npos)
         << Visible(sent);
     EXPECT_NE(sent.find(std::string("\x1b[1;32;40m") + answer + "\x1b[0m"), std::string::npos);
-    EXPECT_EQ(sent.find("Top Ten Scores"), std::string::npos);
+    // The answer stays in light green after the question, and nothing follows.
+    lintel::ScreenShot answered = kTopTenOffer;
+    lintel::Put(answered, 11, 65, answer, 'G');
+    EXPECT_TRUE(lintel::SameScreen(lintel::ScreenAfter(sent, lintel::kDoorLegend), answered));
   }
 }
 
@@ -763,7 +829,7 @@ TEST_F(ShowTopTenTest, ShowsTheFirst14BulletinLinesInTheirColours) {
   std::string sent = TakeSent();
   EXPECT_NE(sent.find("\x1b[4;1f\x1b[1;31;40m" + lines[3] + "\x1b[0m\r\n"), std::string::npos)
       << Visible(sent);
-  EXPECT_NE(sent.find("Press <"), std::string::npos);
+  EXPECT_TRUE(lintel::SameScreens(lintel::PauseScreens(sent), {kListOfTwo}));
   EXPECT_EQ(line.DataWaiting(), false);
 }
 
@@ -774,7 +840,11 @@ TEST_F(ShowTopTenTest, ControlBytesInAnExistingListAreShownAsBlanks) {
   line.Feed("\r\r");
   ShowTopTen(door, "y");
   std::string sent = TakeSent();
-  EXPECT_NE(sent.find(" 1. Top ]0;x  [2JCa "), std::string::npos) << Visible(sent);
+  lintel::ScreenShot list = kListOfTwo;
+  lintel::SetRow(list, 4,
+                 "           1. Top ]0;x  [2JCa                                       7000",
+                 "           RR RRR RRRR  RRRRR                                       RRRR");
+  EXPECT_TRUE(lintel::SameScreens(lintel::PauseScreens(sent), {list}));
   EXPECT_EQ(sent.find("\x1b]"), std::string::npos);
   EXPECT_EQ(sent.find('\x07'), std::string::npos);
   EXPECT_EQ(sent.find('\x7f'), std::string::npos);
@@ -790,7 +860,7 @@ TEST_F(ShowTopTenTest, WithoutTheOfferTheListComesAtOnceFromThePathReadEarlier) 
   ShowTopTen(door, "N");
   std::string sent = TakeSent();
   EXPECT_EQ(sent.find(kOffer), std::string::npos);
-  EXPECT_NE(sent.find(" 1. A Caller"), std::string::npos);
+  EXPECT_TRUE(lintel::SameScreens(lintel::PauseScreens(sent), {ListOfACaller()}));
 }
 
 TEST_F(ShowTopTenTest, ShortDataFileIsDiscardedWithAMessage) {
@@ -801,8 +871,10 @@ TEST_F(ShowTopTenTest, ShortDataFileIsDiscardedWithAMessage) {
   EXPECT_NE(sent.find("Sorry, couldn't find the Top Ten List!\x1b[0m\x07\r\n"),
             std::string::npos)
       << Visible(sent);
-  EXPECT_NE(sent.find("Press <"), std::string::npos);
-  EXPECT_EQ(sent.find("Top Ten Scores"), std::string::npos);
+  // Enter took the offer, two new lines, and the message centred in light red.
+  lintel::ScreenShot message = kTopTenOffer;
+  lintel::Put(message, 14, 21, "Sorry, couldn't find the Top Ten List!", 'R');
+  EXPECT_TRUE(lintel::SameScreens(lintel::PauseScreens(sent), {AtPause(message)}));
   EXPECT_FALSE(dir.Exists("BRAMWEL.BUL"));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/testing/caller_screen.h"
 #include "platform/testing/fakes.h"
 #include "platform/testing/faulty_files.h"
 #include "platform/testing/temp_dir.h"
@@ -15,8 +16,141 @@
 namespace lintel {
 namespace {
 
-constexpr uint8_t kField = Attr(kBlack, kBlue);
 constexpr char kPath[] = "c:\\wc40\\wcwork\\node1\\door.sys";
+
+// Letters of the form's colours on blue: the fields' blanks, the title and what is typed in
+// bright white, and the typing of the first three entries in yellow.
+const Legend kFormLegend = {
+    {'f', Attr(kBlack, kBlue)}, {'t', Attr(kBrightWhite, kBlue)}, {'e', Attr(kYellow, kBlue)}};
+
+// The form as it opens: the title, the example and the first entry waiting.
+const ScreenShot kOpenedForm = Shot(R"(
+
+                    BRAMWELL TRIVIA CONFIGURATION PROGRAM
+
+
+
+
+                                     eg. c:\wc40\wcwork\node1\door.sys
+Enter Full Path to your Drop File:
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)",
+    R"(
+
+                   ttttttttttttttttttttttttttttttttttttttt
+
+
+
+
+                                   ttttttttttttttttttttttttttttttttttttt
+CCCCC CCCC CCCC CC CCCC CCCC CCCCC fffffffffffffffffffffffffffffffffffff
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+
+// The form filled in with kPath, "Bramwell BBS", "Ann", "Smith" and "15", and saved.
+const ScreenShot kSavedForm = Shot(R"(
+
+                    BRAMWELL TRIVIA CONFIGURATION PROGRAM
+
+
+
+
+                                     eg. c:\wc40\wcwork\node1\door.sys
+Enter Full Path to your Drop File: c:\wc40\wcwork\node1\door.sys
+
+Enter your BBS Name              : Bramwell BBS
+
+Enter Sysop's FIRST Name         : Ann
+
+Enter Sysop's LAST Name          : Smith
+
+Number of questions per day:                                         15
+
+Thank You.  Information has been saved to BRAMWELL.CFG
+Make sure to read BRAMWELL.DOC for operation instructions!
+
+
+
+
+
+
+)",
+    R"(
+
+                   ttttttttttttttttttttttttttttttttttttttt
+
+
+
+
+                                   ttttttttttttttttttttttttttttttttttttt
+CCCCC CCCC CCCC CC CCCC CCCC CCCCC eeeeeeeeeeeeeeeeeeeeeeeeeeeeeffffffff
+
+CCCCC CCCC CCC CCCC              C eeeeeeeeeeeeffffffffffffffffffffff
+
+CCCCC CCCCCCC CCCCC CCCC         C eeeffffffffffffffffffffffffffffff
+
+CCCCC CCCCCCC CCCC CCCC          C tttttffffffffffffffffffffffffffff
+
+CCCCCC CC CCCCCCCCC CCC CCCC                                         ttf
+
+BBBBB BBBB  BBBBBBBBBBB BBB BBBB BBBBB BB BBBBBBBBBBBB
+BBBB BBBB BB BBBB BBBBBBBBBBBB BBB BBBBBBBBB BBBBBBBBBBBBB
+
+
+
+
+
+
+)");
+
+// kSavedForm with the questions entry as it is when Enter alone took the "20".
+ScreenShot SavedWithTwenty() {
+  ScreenShot shot = kSavedForm;
+  SetRow(shot, 16, "Number of questions per day:                                         20",
+         "CCCCCC CC CCCCCCCCC CCC CCCC                                         ttf");
+  return shot;
+}
+
+// kSavedForm as it stood while row `row` was read: the rows from there on not drawn yet, and
+// that row's label and field.
+ScreenShot ReadingRow(int row, const char* label, const char* colours) {
+  ScreenShot shot = kSavedForm;
+  for (int r = row; r <= Screen::kRows; ++r) SetRow(shot, r, "", "");
+  SetRow(shot, row, label, colours);
+  return shot;
+}
 
 class ConfigFormTest : public ::testing::Test {
  protected:
@@ -29,10 +163,9 @@ class ConfigFormTest : public ::testing::Test {
       keyboard.Press("\r");
     }
   }
-  // A row's text without the blanks at its end.
-  std::string Row(int row) const {
-    std::string text = screen.RowText(row);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
+  // The whole form as the sysop sees it.
+  ScreenShot Form() const {
+    return {ScreenText(screen, 1, Screen::kRows), ColourMap(screen, 1, Screen::kRows, kFormLegend)};
   }
   std::optional<std::string> Config() const {
     if (!dir.Exists("bramwell.cfg")) return std::nullopt;
@@ -51,34 +184,7 @@ class ConfigFormTest : public ::testing::Test {
 TEST_F(ConfigFormTest, TheFormOpensOnTheDropFilePath) {
   FormOutcome outcome = Run();  // no key comes
   EXPECT_EQ(outcome.result, FormOutcome::kCancelled);
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    SCOPED_TRACE(row);
-    switch (row) {
-      case 2:
-        EXPECT_EQ(Row(row), "                    BRAMWELL TRIVIA CONFIGURATION PROGRAM");
-        break;
-      case 7:
-        EXPECT_EQ(Row(row), "                                     eg. c:\\wc40\\wcwork\\node1\\door.sys");
-        break;
-      case 8:
-        EXPECT_EQ(Row(row), "Enter Full Path to your Drop File:");
-        break;
-      default:
-        EXPECT_EQ(Row(row), "");
-    }
-  }
-  EXPECT_EQ(screen.at(2, 19).attr, kAttrNormal);
-  EXPECT_EQ(screen.at(2, 20).attr, Attr(kBrightWhite, kBlue));
-  EXPECT_EQ(screen.at(2, 58).attr, Attr(kBrightWhite, kBlue));
-  EXPECT_EQ(screen.at(2, 59).attr, kAttrNormal);
-  EXPECT_EQ(screen.at(7, 36).attr, Attr(kBrightWhite, kBlue));
-  EXPECT_EQ(screen.at(7, 72).attr, Attr(kBrightWhite, kBlue));
-  EXPECT_EQ(screen.at(8, 1).attr, Attr(kLightCyan, kBlack));
-  EXPECT_EQ(screen.at(8, 34).attr, Attr(kLightCyan, kBlack));
-  EXPECT_EQ(screen.at(8, 35).attr, kAttrNormal);
-  EXPECT_EQ(screen.at(8, 36).attr, kField);
-  EXPECT_EQ(screen.at(8, 72).attr, kField);
-  EXPECT_EQ(screen.at(8, 73).attr, kAttrNormal);
+  EXPECT_TRUE(SameScreen(Form(), kOpenedForm));
   EXPECT_EQ(screen.cursor_row(), 8);
   EXPECT_EQ(screen.cursor_col(), 36);
   EXPECT_EQ(Config(), std::nullopt);
@@ -91,26 +197,9 @@ TEST_F(ConfigFormTest, ACompleteFormIsSavedAsFiveLines) {
   EXPECT_EQ(outcome.result, FormOutcome::kSaved);
   EXPECT_EQ(Config(), std::string(kPath) + "\r\nBramwell BBS\r\nAnn\r\nSmith\r\n15\r\n");
 
-  EXPECT_EQ(Row(8), std::string("Enter Full Path to your Drop File: ") + kPath);
-  EXPECT_EQ(Row(10), "Enter your BBS Name              : Bramwell BBS");
-  EXPECT_EQ(Row(12), "Enter Sysop's FIRST Name         : Ann");
-  EXPECT_EQ(Row(14), "Enter Sysop's LAST Name          : Smith");
-  EXPECT_EQ(Row(16), "Number of questions per day:                                         15");
-  EXPECT_EQ(Row(17), "");
-  EXPECT_EQ(Row(18), "Thank You.  Information has been saved to BRAMWELL.CFG");
-  EXPECT_EQ(Row(19), "Make sure to read BRAMWELL.DOC for operation instructions!");
-  EXPECT_EQ(Row(20), "");
   // Typing colours: yellow on blue for the first three, bright white on blue for the rest; the
-  // rest of a field keeps its blanks.
-  EXPECT_EQ(screen.at(8, 36).attr, Attr(kYellow, kBlue));
-  EXPECT_EQ(screen.at(10, 47).attr, Attr(kYellow, kBlue));
-  EXPECT_EQ(screen.at(10, 48).attr, kField);
-  EXPECT_EQ(screen.at(12, 36).attr, Attr(kYellow, kBlue));
-  EXPECT_EQ(screen.at(14, 36).attr, Attr(kBrightWhite, kBlue));
-  EXPECT_EQ(screen.at(16, 70).attr, Attr(kBrightWhite, kBlue));
-  EXPECT_EQ(screen.at(16, 72).attr, kField);  // the "20" went with the first key
-  EXPECT_EQ(screen.at(18, 1).attr, Attr(kLightBlue, kBlack));
-  EXPECT_EQ(screen.at(19, 1).attr, Attr(kLightBlue, kBlack));
+  // rest of a field keeps its blanks, and the "20" went with the first key.
+  EXPECT_TRUE(SameScreen(Form(), kSavedForm));
   EXPECT_EQ(screen.cursor_row(), 20);
   EXPECT_EQ(screen.cursor_col(), 1);
   EXPECT_EQ(screen.text_attr(), kAttrNormal);
@@ -125,12 +214,33 @@ TEST_F(ConfigFormTest, EnterOnTheQuestionsEntryWritesTwentyAndEntriesAreTrimmed)
   // The blanks typed first went into the path entry; the questions entry got Enter alone.
   EXPECT_EQ(Run().result, FormOutcome::kSaved);
   EXPECT_EQ(Config(), std::string(kPath) + "\r\nBramwell BBS\r\nAnn\r\nSmith\r\n20\r\n");
-  EXPECT_EQ(Row(16), "Number of questions per day:                                         20");
-  EXPECT_EQ(screen.at(16, 70).attr, Attr(kBrightWhite, kBlue));
+  ScreenShot form = SavedWithTwenty();
+  SetRow(form, 8, "Enter Full Path to your Drop File:      c:\\wc40\\wcwork\\node1\\door.sys",
+         "CCCCC CCCC CCCC CC CCCC CCCC CCCCC eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeef");
+  SetRow(form, 10, "Enter your BBS Name              :  Bramwell BBS",
+         "CCCCC CCCC CCC CCCC              C eeeeeeeeeeeeefffffffffffffffffffff");
+  SetRow(form, 12, "Enter Sysop's FIRST Name         : Ann",
+         "CCCCC CCCCCCC CCCCC CCCC         C eeeeeffffffffffffffffffffffffffff");
+  EXPECT_TRUE(SameScreen(Form(), form));
 }
 
 TEST_F(ConfigFormTest, AMissingTextEntrySavesNothingAndKeepsTheOldFile) {
   const std::string old = "old\r\nfile\r\n";
+  // The row of each missing entry: blanks typed into the first three, nothing into the last.
+  const struct {
+    int row;
+    const char* text;
+    const char* colours;
+  } rows[] = {
+      {8, "Enter Full Path to your Drop File:",
+       "CCCCC CCCC CCCC CC CCCC CCCC CCCCC eeeffffffffffffffffffffffffffffffffff"},
+      {10, "Enter your BBS Name              :",
+       "CCCCC CCCC CCC CCCC              C eeefffffffffffffffffffffffffffffff"},
+      {12, "Enter Sysop's FIRST Name         :",
+       "CCCCC CCCCCCC CCCCC CCCC         C eeeffffffffffffffffffffffffffffff"},
+      {14, "Enter Sysop's LAST Name          :",
+       "CCCCC CCCCCCC CCCC CCCC          C fffffffffffffffffffffffffffffffff"},
+  };
   for (int missing = 0; missing < 4; ++missing) {
     SCOPED_TRACE(missing);
     dir.Write("bramwell.cfg", old);
@@ -141,9 +251,13 @@ TEST_F(ConfigFormTest, AMissingTextEntrySavesNothingAndKeepsTheOldFile) {
     FormOutcome outcome = Run();
     EXPECT_EQ(outcome.result, FormOutcome::kIncomplete);
     EXPECT_EQ(Config(), old);
-    EXPECT_EQ(Row(18), "ALL information MUST be completed!  Install NOT complete!");
-    EXPECT_EQ(screen.at(18, 1).attr, Attr(kLightRed, kBlack));
-    EXPECT_EQ(Row(19), "");
+    ScreenShot form = SavedWithTwenty();
+    const auto& row = rows[missing];
+    SetRow(form, row.row, row.text, row.colours);
+    SetRow(form, 18, "ALL information MUST be completed!  Install NOT complete!",
+           "RRR RRRRRRRRRRR RRRR RR RRRRRRRRRR  RRRRRRR RRR RRRRRRRRR");
+    SetRow(form, 19, "", "");
+    EXPECT_TRUE(SameScreen(Form(), form));
     EXPECT_EQ(screen.text_attr(), kAttrNormal);
     EXPECT_EQ(outcome.closing_lines,
               std::vector<std::string>{"ALL information MUST be completed!  Install NOT complete!"});
@@ -153,10 +267,11 @@ TEST_F(ConfigFormTest, AMissingTextEntrySavesNothingAndKeepsTheOldFile) {
 TEST_F(ConfigFormTest, AnEntryWithAnUnquotedCommaIsReadAgain) {
   Enter({kPath, "Bramwell, BBS"});
   EXPECT_EQ(Run().result, FormOutcome::kCancelled);  // the keys ran out at the retry
-  EXPECT_EQ(Row(10), "Enter your BBS Name              :");
-  EXPECT_EQ(screen.at(10, 36).attr, kField);
-  EXPECT_EQ(Row(11), "Redo from start");
-  EXPECT_EQ(screen.at(11, 1).attr, Attr(kLightRed, kBlack));
+  ScreenShot retry = ReadingRow(
+      10, "Enter your BBS Name              :",
+      "CCCCC CCCC CCC CCCC              C ffffffffffffffffffffffffffffffffff");
+  SetRow(retry, 11, "Redo from start", "RRRR RRRR RRRRR");
+  EXPECT_TRUE(SameScreen(Form(), retry));
   EXPECT_EQ(screen.cursor_row(), 10);
   EXPECT_EQ(screen.cursor_col(), 36);
 
@@ -165,8 +280,11 @@ TEST_F(ConfigFormTest, AnEntryWithAnUnquotedCommaIsReadAgain) {
   EXPECT_EQ(Run().result, FormOutcome::kSaved);
   EXPECT_EQ(Config(),
             std::string(kPath) + "\r\n\"Bramwell, BBS\"\r\nAnn\r\nSmith\r\n20\r\n");
-  EXPECT_EQ(Row(11), "");  // the notice went with the first key of the retry
-  EXPECT_EQ(Row(15), "");
+  // The notice went with the first key of the retry.
+  ScreenShot saved = SavedWithTwenty();
+  SetRow(saved, 10, "Enter your BBS Name              : \"Bramwell, BBS\"",
+         "CCCCC CCCC CCC CCCC              C eeeeeeeeeeeeeeefffffffffffffffffff");
+  EXPECT_TRUE(SameScreen(Form(), saved));
 }
 
 TEST_F(ConfigFormTest, AQuotedPathIsSavedAsTheStartUpReadsIt) {
@@ -182,16 +300,23 @@ TEST_F(ConfigFormTest, AQuotedPathIsSavedAsTheStartUpReadsIt) {
   Enter({kPath, "\"\"", "Ann", "Smith", "20"});
   EXPECT_EQ(Run().result, FormOutcome::kIncomplete);
   EXPECT_EQ(Config(), "old\r\n");
-  EXPECT_EQ(Row(18), "ALL information MUST be completed!  Install NOT complete!");
+  ScreenShot form = SavedWithTwenty();
+  SetRow(form, 10, "Enter your BBS Name              : \"\"",
+         "CCCCC CCCC CCC CCCC              C eeffffffffffffffffffffffffffffffff");
+  SetRow(form, 18, "ALL information MUST be completed!  Install NOT complete!",
+         "RRR RRRRRRRRRRR RRRR RR RRRRRRRRRR  RRRRRRR RRR RRRRRRRRR");
+  SetRow(form, 19, "", "");
+  EXPECT_TRUE(SameScreen(Form(), form));
 }
 
 TEST_F(ConfigFormTest, EscInTheQuestionsEntryShowsTwentyAgain) {
   Enter({kPath, "Bramwell BBS", "Ann", "Smith"});
   keyboard.Type("15\x1b");
   EXPECT_EQ(Run().result, FormOutcome::kCancelled);  // the keys ran out in the entry
-  EXPECT_EQ(Row(16), "Number of questions per day:                                         20");
-  EXPECT_EQ(screen.at(16, 70).attr, Attr(kBrightWhite, kBlue));
-  EXPECT_EQ(screen.at(16, 72).attr, kField);
+  ScreenShot form = ReadingRow(
+      16, "Number of questions per day:                                         20",
+      "CCCCCC CC CCCCCCCCC CCC CCCC                                         ttf");
+  EXPECT_TRUE(SameScreen(Form(), form));
   EXPECT_EQ(screen.cursor_col(), 70);
 
   // The next key takes the "20" away again, as the first one does; Enter alone writes it.
@@ -215,10 +340,13 @@ TEST_F(ConfigFormTest, BackspaceAndEscTakeTypedTextBack) {
   keyboard.Type("xyz\x1b" "Bramwell BBS\r");
   keyboard.Type("Ann\x01\r");  // another control key is not typed
   EXPECT_EQ(Run().result, FormOutcome::kCancelled);
-  EXPECT_EQ(Row(8), "Enter Full Path to your Drop File: ad");
-  EXPECT_EQ(screen.at(8, 38).attr, kField);  // the taken-back "c" left a field blank
-  EXPECT_EQ(Row(10), "Enter your BBS Name              : Bramwell BBS");
-  EXPECT_EQ(Row(12), "Enter Sysop's FIRST Name         : Ann");
+  // The taken-back "c" left a field blank.
+  ScreenShot form = ReadingRow(
+      14, "Enter Sysop's LAST Name          :",
+      "CCCCC CCCCCCC CCCC CCCC          C fffffffffffffffffffffffffffffffff");
+  SetRow(form, 8, "Enter Full Path to your Drop File: ad",
+         "CCCCC CCCC CCCC CC CCCC CCCC CCCCC eefffffffffffffffffffffffffffffffffff");
+  EXPECT_TRUE(SameScreen(Form(), form));
   EXPECT_EQ(screen.cursor_row(), 14);
   EXPECT_EQ(screen.cursor_col(), 36);
 }
@@ -227,9 +355,21 @@ TEST_F(ConfigFormTest, TextLongerThanTheFieldIsTakenWhole) {
   std::string long_path = "/home/bbs/" + std::string(50, 'n') + "/door.sys";  // 69 characters
   Enter({long_path, std::string(300, 'B'), "Ann", "Smith", "20"});
   EXPECT_EQ(Run().result, FormOutcome::kSaved);
-  // The path runs on from row 8, column 36 to the end of the row and on into row 9.
-  EXPECT_EQ(screen.RowText(8).substr(35), long_path.substr(0, 45));
-  EXPECT_EQ(Row(9), long_path.substr(45));
+  // The path runs on from row 8, column 36 to the end of the row and on into row 9; the name
+  // runs on to row 13, and the next label and field are drawn over it.
+  ScreenShot form = SavedWithTwenty();
+  const std::string b45(45, 'B'), b80(80, 'B'), e45(45, 'e'), e80(80, 'e');
+  SetRow(form, 8, "Enter Full Path to your Drop File: " + long_path.substr(0, 45),
+         "CCCCC CCCC CCCC CC CCCC CCCC CCCCC " + e45);
+  SetRow(form, 9, long_path.substr(45), std::string(24, 'e'));
+  SetRow(form, 10, "Enter your BBS Name              : " + b45,
+         "CCCCC CCCC CCC CCCC              C " + e45);
+  SetRow(form, 11, b80, e80);
+  SetRow(form, 12,
+         "Enter Sysop's FIRST Name         :BAnn" + std::string(30, ' ') + b80.substr(0, 12),
+         "CCCCC CCCCCCC CCCCC CCCC         Ceeee" + std::string(30, 'f') + e80.substr(0, 12));
+  SetRow(form, 13, b80.substr(0, 50), e80.substr(0, 50));
+  EXPECT_TRUE(SameScreen(Form(), form));
   // An entry stops at 255 characters; each key beyond sounds the bell.
   EXPECT_EQ(screen.bells(), 300 - 255);
   EXPECT_EQ(Config(), long_path + "\r\n" + std::string(255, 'B') + "\r\nAnn\r\nSmith\r\n20\r\n");
@@ -243,8 +383,10 @@ TEST_F(ConfigFormTest, AWriteFaultIsToldAfterTheSavedLinesAndKeepsTheOldFile) {
   EXPECT_EQ(outcome.result, FormOutcome::kSaveFailed);
   EXPECT_FALSE(outcome.error.empty());
   EXPECT_EQ(Config(), "old\r\n");
-  EXPECT_EQ(Row(20), "ERROR: BRAMWELL.CFG was NOT saved (Permission denied)!");
-  EXPECT_EQ(screen.at(20, 1).attr, Attr(kLightRed, kBlack));
+  ScreenShot form = SavedWithTwenty();
+  SetRow(form, 20, "ERROR: BRAMWELL.CFG was NOT saved (Permission denied)!",
+         "RRRRRR RRRRRRRRRRRR RRR RRR RRRRR RRRRRRRRRRR RRRRRRRR");
+  EXPECT_TRUE(SameScreen(Form(), form));
   ASSERT_EQ(outcome.closing_lines.size(), 3u);
   EXPECT_EQ(outcome.closing_lines[2], "ERROR: BRAMWELL.CFG was NOT saved (Permission denied)!");
 }
@@ -255,6 +397,10 @@ TEST_F(ConfigFormTest, CtrlCCancelsTheForm) {
   keyboard.Type("An\x03" "n\r");
   EXPECT_EQ(Run().result, FormOutcome::kCancelled);
   EXPECT_EQ(Config(), "old\r\n");
+  ScreenShot form = ReadingRow(
+      12, "Enter Sysop's FIRST Name         : An",
+      "CCCCC CCCCCCC CCCCC CCCC         C eefffffffffffffffffffffffffffffff");
+  EXPECT_TRUE(SameScreen(Form(), form));
   EXPECT_EQ(screen.text_attr(), kAttrNormal);
   EXPECT_EQ(keyboard.ReadKey(), "n");  // nothing read after the Ctrl-C
 }

@@ -7,10 +7,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "door/door.h"
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "platform/testing/caller_screen.h"
 #include "platform/testing/fake_shell.h"
 #include "platform/testing/fakes.h"
 #include "platform/testing/temp_dir.h"
@@ -50,6 +52,17 @@ class DoorTest : public ::testing::Test {
   Platform platform{clock, files, system, line, keyboard, screen, presenter, waiter, shell};
   Door door{platform};
 };
+
+// The end of the pause prompt an ANSI caller is sent, " Press <ENTER> to Continue ".
+inline constexpr char kPausePrompt[] = " to Continue \x1b[0m";
+// Letters of caller screens beyond the colours on black: "*" for the blinking bright white of
+// the prompt's "ENTER".
+inline const Legend kDoorLegend = {{'*', Attr(kBrightWhite, kBlack, true)}};
+
+// The caller's screen at each pause prompt of `sent`, fed from its start.
+inline std::vector<ScreenShot> PauseScreens(const std::string& sent) {
+  return ScreensAt(sent, kPausePrompt, kDoorLegend);
+}
 
 // Escapes control bytes (ESC as \e, CR \r, LF \n, others \xNN) so that failures read well.
 std::string Visible(const std::string& bytes);

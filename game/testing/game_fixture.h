@@ -19,6 +19,8 @@ namespace bramwell {
 inline constexpr char kCallerName[] = "JOHN CALLER";
 // Today on the fake clock.
 inline constexpr char kToday[] = "12-23-1995";
+// The end of the prompt for the caller's choice.
+inline constexpr char kChoicePrompt[] = "[ ] Enter Choice\x1b[0m";
 
 class GameTest : public lintel::DoorTest {
  protected:
@@ -44,6 +46,14 @@ class GameTest : public lintel::DoorTest {
   bool Sent(const std::string& bytes) const { return all_sent_.find(bytes) != std::string::npos; }
   // Everything sent to the caller in the visit.
   const std::string& all_sent() const { return all_sent_; }
+  // The caller's screen at each Pause of the visit, at each prompt for a choice, and at its end.
+  std::vector<lintel::ScreenShot> PauseScreens() const { return lintel::PauseScreens(all_sent_); }
+  std::vector<lintel::ScreenShot> ChoiceScreens() const {
+    return lintel::ScreensAt(all_sent_, kChoicePrompt, lintel::kDoorLegend);
+  }
+  lintel::ScreenShot LastScreen() const {
+    return lintel::ScreenAfter(all_sent_, lintel::kDoorLegend);
+  }
 
   VisitOptions options;
 
