@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/descriptor.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/posix_file.h"
@@ -33,34 +34,6 @@ mode_t CurrentUmask() {
   umask(mask);
   return mask;
 }
-
-// Closes a descriptor and reports the errno of a failed close (a deferred write error).
-int CloseReporting(int fd) { return close(fd) == 0 || errno == EINTR ? 0 : errno; }
-
-// Owns a descriptor; closes it on every way out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  void reset(int fd) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-  // Gives the descriptor up to the caller, who closes it.
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
 
 using Forgetting = DirMatchCache::Forgetting;
 
@@ -165,7 +138,7 @@ int WriteTemporary(const std::string& target, const std::string& content, mode_t
   Descriptor named(mkostemp(temp.data(), O_CLOEXEC));
   if (named.get() < 0) return errno;
   int err = fill(named.get());
-  int close_err = CloseReporting(named.release());
+  int close_err = named.Close();
   if (err == 0) err = close_err;
   if (err != 0) unlink(temp.c_str());
   return err;
@@ -290,9 +263,9 @@ std::string PosixFiles::Stamp(const std::string& path) {
 void PosixFiles::Append(const std::string& path, const std::string& content) {
   std::string located = Locate(path);
   Forgetting forget(matches_, located);
-  int fd = OpenForWritingOrThrow(located, O_WRONLY | O_APPEND | O_CREAT, "open");
-  int err = WriteFully(fd, content.data(), content.size());
-  int close_err = CloseReporting(fd);
+  Descriptor fd(OpenForWritingOrThrow(located, O_WRONLY | O_APPEND | O_CREAT, "open"));
+  int err = WriteFully(fd.get(), content.data(), content.size());
+  int close_err = fd.Close();
   if (err == 0) err = close_err;
   if (err != 0) ThrowFileError(err, "append", located);
 }

@@ -110,7 +110,7 @@ LinuxPlatform::LinuxPlatform(const Options& options) : system_(options.inherited
 LinuxPlatform::~LinuxPlatform() {
   shell_.reset();
   terminal_.reset();  // the sysop's terminal mode comes back first
-  if (tty_fd_ >= 0) close(tty_fd_);
+  tty_fd_.reset();
   if (line_) line_->Close();
 }
 
@@ -130,7 +130,7 @@ void LinuxPlatform::OpenSysopTerminal(const Options& options) {
     int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) fd = OpenByOwnName(fd);
     if (fd >= 0 && !IsCallerLine(fd, options) && InForeground(fd)) {
-      tty_fd_ = fd;
+      tty_fd_.reset(fd);
       in_fd = out_fd = fd;
     } else if (fd >= 0) {
       close(fd);

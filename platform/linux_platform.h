@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/descriptor.h"
 #include "platform/platform.h"
 
 namespace lintel {
@@ -53,7 +54,7 @@ class LinuxPlatform {
   PosixFiles files_;
   PosixSystem system_;
   std::unique_ptr<Line> line_;
-  int tty_fd_ = -1;
+  Descriptor tty_fd_;
   std::unique_ptr<CursesTerminal> terminal_;
   std::unique_ptr<PosixShell> shell_;  // only with a sysop terminal
   NoKeyboard no_keyboard_;

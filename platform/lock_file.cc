@@ -21,6 +21,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/descriptor.h"
 #include "platform/files.h"
 #include "platform/posix_file.h"
 
@@ -89,15 +90,12 @@ class WakeTimer {
 
 class PosixLockFile : public LockFile {
  public:
-  PosixLockFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  ~PosixLockFile() override { close(fd_); }
-  PosixLockFile(const PosixLockFile&) = delete;
-  PosixLockFile& operator=(const PosixLockFile&) = delete;
+  PosixLockFile(Descriptor fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
 
   bool TryLock() override {
     struct flock fl = ByteRange(F_WRLCK);  // the whole file, whatever its length
     for (;;) {
-      if (fcntl(fd_, F_OFD_SETLK, &fl) == 0) return true;
+      if (fcntl(fd_.get(), F_OFD_SETLK, &fl) == 0) return true;
       if (errno == EAGAIN || errno == EACCES) return false;
       if (errno != EINTR) ThrowFileError(errno, "lock", path_);
     }
@@ -114,18 +112,18 @@ class PosixLockFile : public LockFile {
       return TryLock();
     }
     struct flock fl = ByteRange(F_WRLCK);
-    if (fcntl(fd_, F_OFD_SETLKW, &fl) == 0) return true;
+    if (fcntl(fd_.get(), F_OFD_SETLKW, &fl) == 0) return true;
     if (errno == EINTR) return false;  // the time is up, or a signal came
     ThrowFileError(errno, "lock", path_);
   }
 
   void Unlock() override {
     struct flock fl = ByteRange(F_UNLCK);
-    if (fcntl(fd_, F_OFD_SETLK, &fl) != 0) ThrowFileError(errno, "unlock", path_);
+    if (fcntl(fd_.get(), F_OFD_SETLK, &fl) != 0) ThrowFileError(errno, "unlock", path_);
   }
 
  private:
-  int fd_;
+  Descriptor fd_;
   std::string path_;
 };
 
@@ -136,17 +134,15 @@ std::unique_ptr<LockFile> PosixFiles::OpenLock(const std::string& path) {
   DirMatchCache::Forgetting forget(matches_, located);
   // Never through a symbolic link, and only a regular file: the lock file is opened for
   // writing, and a planted link must not make the door open something else.
-  int fd;
+  int opened;
   do {
-    fd = open(located.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) ThrowFileError(errno, "open", located);
+    opened = open(located.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+  } while (opened < 0 && errno == EINTR);
+  if (opened < 0) ThrowFileError(errno, "open", located);
+  Descriptor fd(opened);
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    ThrowFileError(EACCES, "open", located);
-  }
-  return std::make_unique<PosixLockFile>(fd, located);
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) ThrowFileError(EACCES, "open", located);
+  return std::make_unique<PosixLockFile>(std::move(fd), located);
 }
 
 }  // namespace lintel

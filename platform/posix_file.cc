@@ -212,22 +212,18 @@ int64_t ReadFully(int fd, char* buf, size_t n) {
 PosixInputFile::PosixInputFile(int fd, std::string path, int64_t size)
     : fd_(fd), path_(std::move(path)), size_(size) {}
 
-PosixInputFile::~PosixInputFile() { close(fd_); }
-
 size_t PosixInputFile::Read(char* buf, size_t n) {
-  int64_t got = ReadFully(fd_, buf, n);
+  int64_t got = ReadFully(fd_.get(), buf, n);
   if (got < 0) ThrowFileError(errno, "read", path_);
   return static_cast<size_t>(got);
 }
 
 PosixRecordFile::PosixRecordFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
 
-PosixRecordFile::~PosixRecordFile() { close(fd_); }
-
 int64_t PosixRecordFile::Size() {
   // Asked each time: another node may have added records since the file was opened.
   struct stat st;
-  if (fstat(fd_, &st) != 0) ThrowFileError(errno, "stat", path_);
+  if (fstat(fd_.get(), &st) != 0) ThrowFileError(errno, "stat", path_);
   return static_cast<int64_t>(st.st_size);
 }
 
@@ -235,7 +231,7 @@ size_t PosixRecordFile::ReadAt(int64_t offset, char* buf, size_t n) {
   size_t got = 0;
   while (got < n) {
     off_t at = static_cast<off_t>(offset) + static_cast<off_t>(got);
-    ssize_t r = pread(fd_, buf + got, n - got, at);
+    ssize_t r = pread(fd_.get(), buf + got, n - got, at);
     if (r < 0) {
       if (RetryAfter(errno)) continue;
       ThrowFileError(errno, "read", path_);
@@ -250,7 +246,7 @@ void PosixRecordFile::WriteAt(int64_t offset, const char* buf, size_t n) {
   size_t put = 0;
   while (put < n) {
     off_t at = static_cast<off_t>(offset) + static_cast<off_t>(put);
-    ssize_t w = pwrite(fd_, buf + put, n - put, at);
+    ssize_t w = pwrite(fd_.get(), buf + put, n - put, at);
     if (w < 0) {
       if (errno == EINTR) continue;
       ThrowFileError(errno, "write", path_);
@@ -264,14 +260,14 @@ void PosixRecordFile::Lock(int64_t offset, int64_t len) {
   // Another node's lock is short-lived, so the wait goes on through other signals; a hang-up or
   // an end signal gives it up (EndSignalled): a node that holds its lock for good must not keep
   // this one from ending.
-  while (fcntl(fd_, F_SETLKW, &fl) != 0) {
+  while (fcntl(fd_.get(), F_SETLKW, &fl) != 0) {
     if (!RetryAfter(errno)) ThrowFileError(errno, "lock", path_);
   }
 }
 
 bool PosixRecordFile::TryLock(int64_t offset, int64_t len) {
   struct flock fl = ByteRange(F_WRLCK, offset, len);
-  while (fcntl(fd_, F_SETLK, &fl) != 0) {
+  while (fcntl(fd_.get(), F_SETLK, &fl) != 0) {
     if (errno == EACCES || errno == EAGAIN) return false;  // another process holds it
     if (errno != EINTR) ThrowFileError(errno, "lock", path_);
   }
@@ -280,7 +276,7 @@ bool PosixRecordFile::TryLock(int64_t offset, int64_t len) {
 
 void PosixRecordFile::Unlock(int64_t offset, int64_t len) {
   struct flock fl = ByteRange(F_UNLCK, offset, len);
-  if (fcntl(fd_, F_SETLK, &fl) != 0) ThrowFileError(errno, "unlock", path_);
+  if (fcntl(fd_.get(), F_SETLK, &fl) != 0) ThrowFileError(errno, "unlock", path_);
 }
 
 }  // namespace lintel

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/descriptor.h"
 #include "platform/files.h"
 
 namespace lintel {
@@ -65,15 +66,12 @@ std::string DirectoryOf(const std::string& path);
 class PosixInputFile : public InputFile {
  public:
   PosixInputFile(int fd, std::string path, int64_t size);
-  ~PosixInputFile() override;
-  PosixInputFile(const PosixInputFile&) = delete;
-  PosixInputFile& operator=(const PosixInputFile&) = delete;
 
   int64_t Size() override { return size_; }
   size_t Read(char* buf, size_t n) override;
 
  private:
-  int fd_;
+  Descriptor fd_;
   std::string path_;
   int64_t size_;
 };
@@ -82,9 +80,6 @@ class PosixInputFile : public InputFile {
 class PosixRecordFile : public RecordFile {
  public:
   PosixRecordFile(int fd, std::string path);
-  ~PosixRecordFile() override;
-  PosixRecordFile(const PosixRecordFile&) = delete;
-  PosixRecordFile& operator=(const PosixRecordFile&) = delete;
 
   int64_t Size() override;
   size_t ReadAt(int64_t offset, char* buf, size_t n) override;
@@ -94,7 +89,7 @@ class PosixRecordFile : public RecordFile {
   void Unlock(int64_t offset, int64_t len) override;
 
  private:
-  int fd_;
+  Descriptor fd_;
   std::string path_;
 };
 

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/curses_terminal.h"
+#include "platform/descriptor.h"
 #include "platform/fault.h"
 #include "platform/line.h"
 #include "platform/signals.h"
@@ -76,14 +77,6 @@ void WithoutTtou(F f) {
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-// Closes a descriptor on every way out.
-struct Closer {
-  int fd;
-  ~Closer() {
-    if (fd >= 0) close(fd);
-  }
-};
-
 }  // namespace
 
 std::string PosixShell::Program(const char* shell_variable) {
@@ -123,16 +116,15 @@ ShellEnd PosixShell::Run() {
 int PosixShell::Start(const std::string& program, pid_t& pid) {
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return errno;
-  Closer report_read{report[0]};
-  Closer report_write{report[1]};
+  Descriptor report_read(report[0]);
+  Descriptor report_write(report[1]);
 
   const pid_t own_group = getpgrp();
   pid = fork();
   if (pid < 0) return errno;
   if (pid == 0) StartInterpreter(program.c_str(), in_fd_, out_fd_, report[1]);
 
-  close(report_write.fd);
-  report_write.fd = -1;
+  report_write.reset();
   setpgid(pid, pid);  // as the child does itself: whichever comes first
   GiveTerminal(pid);
 
@@ -140,7 +132,7 @@ int PosixShell::Start(const std::string& program, pid_t& pid) {
   int err = 0;
   ssize_t got;
   do {
-    got = read(report_read.fd, &err, sizeof err);
+    got = read(report_read.get(), &err, sizeof err);
   } while (got < 0 && errno == EINTR);
   if (got != static_cast<ssize_t>(sizeof err)) return 0;
   waitpid(pid, nullptr, 0);
@@ -150,7 +142,7 @@ int PosixShell::Start(const std::string& program, pid_t& pid) {
 
 ShellEnd PosixShell::Watch(int pid) {
   // Without a pid descriptor the once-a-second look finds the end.
-  Closer pidfd{OpenPidFd(pid)};
+  Descriptor pidfd(OpenPidFd(pid));
   for (;;) {
     int status = 0;
     pid_t done = waitpid(pid, &status, WNOHANG | WUNTRACED);
@@ -163,13 +155,13 @@ ShellEnd PosixShell::Watch(int pid) {
       return ShellEnd::kLeft;
     }
     if (HangUpSignalled() || line_.CarrierLost()) {
-      EndGroup(pid, pidfd.fd);
+      EndGroup(pid, pidfd.get());
       return ShellEnd::kCut;
     }
 
     struct pollfd fds[3];
     nfds_t n = 0;
-    if (pidfd.fd >= 0) fds[n++] = {pidfd.fd, POLLIN, 0};
+    if (pidfd.is_open()) fds[n++] = {pidfd.get(), POLLIN, 0};
     if (SignalPipeFd() >= 0) fds[n++] = {SignalPipeFd(), POLLIN, 0};
     // Only the hang-up: bytes the caller types meanwhile wait for the door.
     if (line_.PollFd() >= 0) fds[n++] = {line_.PollFd(), POLLRDHUP, 0};
