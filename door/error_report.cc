@@ -6,8 +6,8 @@
 #include "door/dosutil.h"
 #include "door/exit.h"
 #include "door/serial.h"
-#include "dropfile/conversions.h"
 #include "platform/fault.h"
+#include "platform/text.h"
 
 namespace lintel {
 

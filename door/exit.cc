@@ -8,9 +8,9 @@
 #include "door/screen_ops.h"
 #include "door/serial.h"
 #include "door/status_line.h"
-#include "dropfile/conversions.h"
 #include "dropfile/dispatch.h"
 #include "dropfile/write_back.h"
+#include "platform/text.h"
 
 namespace lintel {
 

@@ -10,7 +10,7 @@
 #include "door/input.h"
 #include "door/screen_ops.h"
 #include "door/serial.h"
-#include "dropfile/conversions.h"
+#include "platform/text.h"
 
 namespace lintel {
 

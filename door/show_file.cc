@@ -12,7 +12,7 @@
 #include "door/screen_ops.h"
 #include "door/serial.h"
 #include "door/terminal.h"
-#include "dropfile/conversions.h"
+#include "platform/text.h"
 
 namespace lintel {
 

@@ -12,10 +12,10 @@
 #include "door/input.h"
 #include "door/screen_ops.h"
 #include "door/status_line.h"
-#include "dropfile/conversions.h"
 #include "dropfile/dispatch.h"
 #include "dropfile/local_caller.h"
 #include "platform/fault.h"
+#include "platform/text.h"
 #include "platform/text_file.h"
 
 namespace lintel {
@@ -241,8 +241,7 @@ void SetCommandLine(Door& door, int argc, char** argv) {
     if (i > 1) line += ' ';
     line += argv[i];
   }
-  size_t first = line.find_first_not_of(' ');
-  line = first == std::string::npos ? std::string() : line.substr(first);
+  line = std::string(TrimStart(line));
   door.st.RawCommandLine = line;
   door.st.CommandLine = UpperCase(line);
 }

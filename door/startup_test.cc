@@ -11,9 +11,9 @@
 
 #include "door/exit.h"
 #include "door/testing/door_fixture.h"
-#include "dropfile/conversions.h"
 #include "platform/fault.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/text.h"
 
 namespace lintel {
 namespace {

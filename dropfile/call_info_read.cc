@@ -5,6 +5,7 @@
 #include "dropfile/conversions.h"
 #include "dropfile/drop_lines.h"
 #include "dropfile/text_drop_files.h"
+#include "platform/text.h"
 
 namespace lintel {
 namespace {

@@ -35,9 +35,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dropfile/conversions.h"
 #include "dropfile/drop_lines.h"
 #include "dropfile/text_drop_files.h"
+#include "platform/text.h"
 #include "platform/text_file.h"
 
 namespace lintel {

@@ -6,6 +6,7 @@
 #include "dropfile/conversions.h"
 #include "dropfile/door_sys.h"
 #include "dropfile/drop_lines.h"
+#include "platform/text.h"
 
 namespace lintel {
 namespace {

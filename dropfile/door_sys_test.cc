@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dropfile/conversions.h"
 #include "platform/fault.h"
+#include "platform/text.h"
 
 namespace lintel {
 namespace {

@@ -1,9 +1,9 @@
 // The DORINFOx.DEF writer: 12 lines, and the 13th when the file had one.
 #include <string>
 
-#include "dropfile/conversions.h"
 #include "dropfile/drop_lines.h"
 #include "dropfile/text_drop_files.h"
+#include "platform/text.h"
 
 namespace lintel {
 

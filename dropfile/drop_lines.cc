@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dropfile/conversions.h"
+#include "platform/text.h"
 #include "platform/text_file.h"
 
 namespace lintel {

@@ -9,6 +9,7 @@
 #include "dropfile/conversions.h"
 #include "dropfile/text_drop_files.h"
 #include "platform/fault.h"
+#include "platform/text.h"
 #include "platform/text_file.h"
 
 namespace lintel {

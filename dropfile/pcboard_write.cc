@@ -8,6 +8,7 @@
 #include "dropfile/conversions.h"
 #include "dropfile/pcboard.h"
 #include "platform/fault.h"
+#include "platform/text.h"
 
 namespace lintel {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "dropfile/conversions.h"
 #include "dropfile/drop_test_util.h"
 #include "dropfile/text_drop_files.h"
+#include "platform/text.h"
 
 namespace lintel {
 namespace {

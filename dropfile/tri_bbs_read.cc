@@ -3,9 +3,9 @@
 // the one in the door's configuration.
 #include <string>
 
-#include "dropfile/conversions.h"
 #include "dropfile/drop_lines.h"
 #include "dropfile/text_drop_files.h"
+#include "platform/text.h"
 
 namespace lintel {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "dropfile/conversions.h"
 #include "dropfile/door_sys.h"
 #include "dropfile/drop_test_util.h"
 #include "dropfile/text_drop_files.h"
+#include "platform/text.h"
 
 namespace lintel {
 namespace {

@@ -1,9 +1,9 @@
 // The USERINFO.DAT writer: 19 lines. The DOOR.SYS beside it is not written back.
 #include <string>
 
-#include "dropfile/conversions.h"
 #include "dropfile/drop_lines.h"
 #include "dropfile/text_drop_files.h"
+#include "platform/text.h"
 
 namespace lintel {
 

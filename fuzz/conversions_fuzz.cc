@@ -11,6 +11,7 @@
 
 #include "dropfile/conversions.h"
 #include "platform/fault.h"
+#include "platform/text.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "dropfile/caller_record.h"
-#include "dropfile/conversions.h"
 #include "dropfile/door_sys.h"
 #include "platform/fault.h"
+#include "platform/text.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "door/door.h"
 #include "door/exit.h"
 #include "door/startup.h"
-#include "dropfile/conversions.h"
 #include "game/visit.h"
 #include "platform/linux_platform.h"
 #include "platform/program_info.h"
 #include "platform/signals.h"
+#include "platform/text.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include <utility>
 #include <vector>
 
-#include "dropfile/conversions.h"
 #include "game/player_file.h"
 #include "game/testing/disk_call_faults.h"
 #include "game/testing/game_fixture.h"
 #include "game/visit.h"
 #include "platform/fault.h"
 #include "platform/testing/faulty_files.h"
+#include "platform/text.h"
 
 namespace bramwell {
 namespace {

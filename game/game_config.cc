@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/fault.h"
+#include "platform/text.h"
 #include "platform/text_file.h"
 
 namespace bramwell {
@@ -69,9 +70,7 @@ class ItemReader {
         ConsumeLineEnd();
       }
     }
-    size_t last = item.find_last_not_of(' ');
-    item.resize(last == std::string::npos ? 0 : last + 1);
-    return item;
+    return std::string(lintel::TrimEnd(item));
   }
 
   std::string_view text_;

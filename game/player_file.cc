@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "dropfile/conversions.h"
 #include "game/record_lock.h"
 #include "platform/clock.h"
 #include "platform/fault.h"
+#include "platform/text.h"
 
 namespace bramwell {
 

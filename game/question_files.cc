@@ -9,6 +9,7 @@
 #include "door/input.h"
 #include "door/screen_ops.h"
 #include "dropfile/conversions.h"
+#include "platform/text.h"
 #include "platform/text_file.h"
 
 namespace bramwell {

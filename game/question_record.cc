@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
+
 namespace lintel {
 namespace {
 
@@ -47,8 +49,7 @@ QuestionRecord DecodeQuestionRecord(std::span<const char, kQuestionRecordSize> b
 }
 
 std::string TrimPadding(const std::string& field) {
-  size_t end = field.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : field.substr(0, end + 1);
+  return std::string(TrimEnd(field));
 }
 
 }  // namespace lintel

@@ -6,11 +6,11 @@
 #include "door/display.h"
 #include "door/input.h"
 #include "door/screen_ops.h"
-#include "dropfile/conversions.h"
 #include "game/number_text.h"
 #include "game/question_files.h"
 #include "game/scoring.h"
 #include "game/visit_steps.h"
+#include "platform/text.h"
 
 namespace bramwell {
 

@@ -16,6 +16,7 @@
 #include "dropfile/conversions.h"
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "platform/text_file.h"
 
 namespace bramwell {

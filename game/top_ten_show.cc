@@ -9,9 +9,9 @@
 #include "door/dosutil.h"
 #include "door/input.h"
 #include "door/screen_ops.h"
-#include "dropfile/conversions.h"
 #include "game/top_ten.h"
 #include "platform/fault.h"
+#include "platform/text.h"
 #include "platform/text_file.h"
 
 namespace bramwell {

@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "dropfile/conversions.h"
 #include "game/top_ten.h"
 #include "platform/clock.h"
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace bramwell {
 

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <string>
 
-#include "dropfile/conversions.h"
 #include "game/player_file.h"
 #include "game/question_files.h"
 #include "game/testing/game_fixture.h"
 #include "game/testing/visit_screens.h"
+#include "platform/text.h"
 
 namespace bramwell {
 namespace {

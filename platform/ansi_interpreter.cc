@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <span>
 
+#include "platform/text.h"
+
 namespace lintel {
 namespace {
 
@@ -14,8 +16,6 @@ using State = AnsiInterpreter::State;
 constexpr int kNoParam = -1;  // a parameter left empty ("ESC[;5H")
 constexpr int kTabWidth = 8;
 
-// PC attribute colour of ANSI colour n (black, red, green, yellow, blue, magenta, cyan, white).
-constexpr uint8_t kPcColorOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 enum class Action : uint8_t {
   kNone,      // the byte only changes the state
@@ -104,9 +104,9 @@ uint8_t SgrOne(uint8_t attr, int p) {
     int fg = attr & 0x07, bg = (attr >> 4) & 0x07;
     return static_cast<uint8_t>((attr & 0x88) | (fg << 4) | bg);
   }
-  if (p >= 30 && p <= 37) return static_cast<uint8_t>((attr & ~0x07) | kPcColorOfAnsi[p - 30]);
+  if (p >= 30 && p <= 37) return static_cast<uint8_t>((attr & ~0x07) | PcColourOfAnsi(p - 30));
   if (p >= 40 && p <= 47) {
-    return static_cast<uint8_t>((attr & ~0x70) | (kPcColorOfAnsi[p - 40] << 4));
+    return static_cast<uint8_t>((attr & ~0x70) | (PcColourOfAnsi(p - 40) << 4));
   }
   return attr;  // 8 (concealed) and everything unknown leave the attribute alone
 }

@@ -3,22 +3,15 @@
 
 #include <optional>
 
+#include "platform/text.h"
 #include "questions/source_text.h"
 
 namespace lintel {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
-
-std::string_view TrimLeft(std::string_view s) {
-  size_t start = s.find_first_not_of(kBlanks);
-  return start == std::string_view::npos ? std::string_view() : s.substr(start);
-}
-
-std::string_view TrimRight(std::string_view s) {
-  size_t end = s.find_last_not_of(" \t\r");
-  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
-}
+// A line of a source written on DOS or Windows ends in CR LF: the CR goes with the blanks.
+constexpr std::string_view kBlanksAndCr = " \t\r";
 
 // The file number of a "[quesnuN]" line, or nullopt when the line is not one.
 std::optional<int> SectionNumber(std::string_view line) {
@@ -41,14 +34,14 @@ class SourceReader {
 
   void Line(std::string_view raw) {
     ++line_;
-    std::string_view line = TrimRight(TrimLeft(raw));
+    std::string_view line = TrimEnd(TrimStart(raw, kBlanks), kBlanksAndCr);
     if (line.empty() || line[0] == '#') return;
     if (line[0] == '[') return Section(line);
     bool marked = false;
     std::string_view rest = line;
     if (rest[0] == '*') {
       marked = true;
-      rest = TrimLeft(rest.substr(1));
+      rest = TrimStart(rest.substr(1), kBlanks);
     }
     if (rest.size() < 2 || rest[1] != ':' || (rest[0] != 'Q' && (rest[0] < 'A' || rest[0] > 'C'))) {
       return Error(line_,

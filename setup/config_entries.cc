@@ -1,13 +1,8 @@
 #include "setup/config_entries.h"
 
-namespace lintel {
+#include "platform/text.h"
 
-std::string TrimEntry(std::string_view typed) {
-  size_t start = typed.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  size_t end = typed.find_last_not_of(' ');
-  return std::string(typed.substr(start, end - start + 1));
-}
+namespace lintel {
 
 bool IsOneItem(std::string_view entry) {
   if (entry.empty() || entry.front() != '"') return entry.find(',') == std::string_view::npos;
@@ -16,13 +11,13 @@ bool IsOneItem(std::string_view entry) {
 }
 
 std::optional<std::string> SavedEntry(std::string_view typed, bool comma_allowed) {
-  std::string entry = TrimEntry(typed);
+  std::string entry = Trim(typed);
   if (!IsOneItem(entry)) return std::nullopt;
   if (!comma_allowed && entry.find(',') != std::string::npos) return std::nullopt;
   if (entry.empty() || entry.front() != '"' || entry.find(',') != std::string::npos) return entry;
   // Without its quotes the item reads the same to the game, which drops the blanks around a
   // plain item as the start-up does: `""` and `"  "` are empty.
-  return TrimEntry(std::string_view(entry).substr(1, entry.size() - 2));
+  return Trim(std::string_view(entry).substr(1, entry.size() - 2));
 }
 
 bool TextEntriesComplete(const ConfigEntries& entries) {

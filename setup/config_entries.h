@@ -32,8 +32,6 @@ struct ConfigEntries {
   std::string questions_per_day;
 };
 
-// The entry as typed with the blanks at its start and end dropped.
-std::string TrimEntry(std::string_view typed);
 // True when the (trimmed) entry reads back as one item (see above).
 bool IsOneItem(std::string_view entry);
 // What a typed entry is saved as (trimmed, and enclosing quotes dropped where the text inside

@@ -9,10 +9,10 @@ namespace lintel {
 namespace {
 
 TEST(ConfigEntriesTest, EntriesAreTrimmedOfBlanksOnly) {
-  EXPECT_EQ(TrimEntry("  Bramwell BBS  "), "Bramwell BBS");
-  EXPECT_EQ(TrimEntry("   "), "");
-  EXPECT_EQ(TrimEntry(""), "");
-  EXPECT_EQ(TrimEntry("\tx\t"), "\tx\t");
+  EXPECT_EQ(SavedEntry("  Bramwell BBS  ", true), "Bramwell BBS");
+  EXPECT_EQ(SavedEntry("   ", true), "");
+  EXPECT_EQ(SavedEntry("", true), "");
+  EXPECT_EQ(SavedEntry("\tx\t", true), "\tx\t");
 }
 
 TEST(ConfigEntriesTest, AnEntryIsWrittenOnlyWhenItReadsBackAsOneItem) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace lintel {
 namespace {
@@ -23,20 +24,6 @@ constexpr SectionName kSections[] = {
     {"[foreground]", Section::kForeground},
     {"[background]", Section::kBackground},
 };
-
-// The lines of a text, without their line ends (LF or CR LF).
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
 
 // The value of a colour-map digit, or nothing when it is not one below `limit`.
 std::optional<int> ColourDigit(char c, int limit) {
@@ -57,7 +44,7 @@ class SourceReader {
     picture_.cells.fill(Screen::Cell{' ', Attr(kForegroundDefault, 0)});
     fg_.fill(kForegroundDefault);
     bg_.fill(0);
-    std::vector<std::string_view> lines = SplitLines(source);
+    std::vector<std::string> lines = SplitLines(source);
     for (size_t i = 0; i < lines.size(); ++i) {
       line_number_ = static_cast<int>(i) + 1;
       if (!ReadLine(lines[i])) return false;
@@ -168,8 +155,6 @@ class SourceReader {
 // --- drawing ---
 
 constexpr std::string_view kCsi = "\x1b[";
-// The ANSI colour number of each PC colour 0-7.
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // Blank runs at least this long are skipped by a cursor move instead of blanks.
 constexpr int kMinSkip = 5;
 
@@ -191,8 +176,8 @@ std::string ColourChange(uint8_t from, uint8_t to) {
   }
   if (Bright(to) && !Bright(from)) params.push_back(1);
   if (Blinks(to) && !Blinks(from)) params.push_back(5);
-  if (Base(to) != Base(from)) params.push_back(30 + kAnsiOfPc[Base(to)]);
-  if (Background(to) != Background(from)) params.push_back(40 + kAnsiOfPc[Background(to)]);
+  if (Base(to) != Base(from)) params.push_back(30 + AnsiColourOfPc(Base(to)));
+  if (Background(to) != Background(from)) params.push_back(40 + AnsiColourOfPc(Background(to)));
   std::string seq(kCsi);
   for (size_t i = 0; i < params.size(); ++i) {
     if (i > 0) seq += ';';

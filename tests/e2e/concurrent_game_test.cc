@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "platform/text.h"
 #include "tests/e2e/door_dir.h"
 #include "tests/e2e/door_process.h"
 
@@ -101,7 +102,9 @@ TEST_P(ConcurrentGameTest, NodesPlayingAtOnceLoseNoRecord) {
   }
   EXPECT_EQ(asked.size(), static_cast<size_t>(kNodes)) << "nodes were asked the same questions";
 
-  std::vector<std::string> top = SplitLines(dir.Read("BRAMWEL.BUL").value_or(""));
+  std::string line_end;
+  std::vector<std::string> top = SplitLines(dir.Read("BRAMWEL.BUL").value_or(""), 0, &line_end);
+  EXPECT_EQ(line_end, "\r\n");
   ASSERT_EQ(top.size(), 11u);
   for (int node = 1; node <= kNodes; ++node) {
     std::string name = CallerName(node);
@@ -110,7 +113,7 @@ TEST_P(ConcurrentGameTest, NodesPlayingAtOnceLoseNoRecord) {
       if (name[i - 1] != ' ' && name[i] >= 'A' && name[i] <= 'Z') name[i] = char(name[i] + 32);
     }
     int found = 0;
-    for (const std::string& line : top) found += line == " 2000 ," + name + "\r";
+    for (const std::string& line : top) found += line == " 2000 ," + name;
     EXPECT_EQ(found, 1) << name;
   }
 }

@@ -19,8 +19,6 @@ std::vector<std::string> RemoteCallerDoorSys();
 
 // Lines joined with `line_end` after each of them.
 std::string JoinLines(const std::vector<std::string>& lines, const std::string& line_end);
-// Splits a text at LF; a CR before an LF stays with its line. A last line without LF counts.
-std::vector<std::string> SplitLines(const std::string& text);
 
 // The bytes of a file; nullopt when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);

@@ -12,6 +12,7 @@
 #include "gtest/gtest.h"
 #include "tests/e2e/door_dir.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 #include "tests/e2e/door_process.h"
 
 namespace lintel::e2e {
@@ -150,7 +151,9 @@ void DriverVisitTest::PlayWholeGame(const std::vector<std::string>& words,
   EXPECT_EQ(SplitLines(*asked).size(), 20u);
   std::optional<std::string> top = dir_.Read("BRAMWEL.BUL");
   ASSERT_TRUE(top.has_value());
-  EXPECT_EQ(SplitLines(*top).at(1), " 30000 ,John Caller\r");
+  std::string line_end;
+  EXPECT_EQ(SplitLines(*top, 0, &line_end).at(1), " 30000 ,John Caller");
+  EXPECT_EQ(line_end, "\r\n");
 }
 
 TEST_F(DriverVisitTest, WholeGameFromOpeningScreenToGoodbye) { PlayWholeGame({"/FD"}, {}); }

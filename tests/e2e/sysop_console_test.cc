@@ -19,6 +19,7 @@
 
 #include "gtest/gtest.h"
 #include "platform/testing/caller_text.h"
+#include "platform/text.h"
 #include "tests/e2e/door_dir.h"
 #include "tests/e2e/door_process.h"
 #include "tests/e2e/tmux_pane.h"
@@ -195,9 +196,7 @@ class SysopConsoleVisitTest : public ::testing::Test {
     if (!door_sys) return "no door.sys";
     std::vector<std::string> lines = SplitLines(*door_sys);
     if (lines.size() < 19) return "short door.sys: " + Printable(*door_sys);
-    std::string minutes = lines[18];
-    if (!minutes.empty() && minutes.back() == '\r') minutes.pop_back();
-    return minutes;
+    return lines[18];
   }
 
   std::unique_ptr<CallerPty> caller_;
@@ -319,9 +318,11 @@ TEST_F(SysopConsoleVisitTest, SysopKeysActAndTheCallersSequencesDoNot) {
   const std::string minutes_left = MinutesLeftWrittenBack();
   EXPECT_TRUE(minutes_left == "65" || minutes_left == "64" || minutes_left == "63")
       << "minutes left: " << minutes_left;
-  std::vector<std::string> lines = SplitLines(dir_->Read("door.sys").value_or(""));
+  std::string line_end;
+  std::vector<std::string> lines = SplitLines(dir_->Read("door.sys").value_or(""), 0, &line_end);
   ASSERT_GE(lines.size(), 6u);
-  EXPECT_EQ(lines[5], "Y\r");  // the local display is on again
+  EXPECT_EQ(lines[5], "Y");  // the local display is on again
+  EXPECT_EQ(line_end, "\r\n");
 }
 
 // A caller hanging up, or the BBS's SIGTERM, while the sysop is in the shell: the shell is

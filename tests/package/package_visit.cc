@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "platform/text.h"
 #include "tests/e2e/door_dir.h"
 #include "tests/e2e/door_process.h"
 
