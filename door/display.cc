@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "door/screen_ops.h"
+#include "door/screen_rows.h"
 #include "door/serial.h"
 
 namespace lintel {
@@ -19,7 +20,6 @@ namespace {
 constexpr char kEsc = '\x1b';
 constexpr char kBel = '\x07';
 constexpr std::string_view kMarkupChars = "~`@^|{}";
-constexpr int kLastRow = 23;
 constexpr int kLastCol = 80;
 
 const std::string& ResetSequence() {
@@ -169,7 +169,7 @@ void Display(Door& door, std::string_view text, const DisplayArgs& args) {
   }
 
   // Nothing is placed outside the caller's 80 by 23 screen.
-  cur_row = std::clamp(cur_row, 1, kLastRow);
+  cur_row = std::clamp(cur_row, 1, kCallerRows);
   cur_col = std::clamp(cur_col, 1, kLastCol);
 
   // Centring on the 80-column line; a longer text keeps its column.

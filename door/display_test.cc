@@ -24,7 +24,7 @@ struct DisplayCase {
   const char* name;
   Term term;
   std::string text;
-  int fg, bg, blink, row, col, newline, centre, textcase, markup;
+  DisplayArgs args;
   std::string sent;
   int row_after, col_after;
 };
@@ -34,81 +34,111 @@ TEST_F(DisplayTest, SendsExactBytesAndTracksTheCursor) {
   const std::string sorry = "}***} Sorry, you're out of questions for today! }***}";
   const std::string press = " Press <%}ENTER}> to Continue ";
   const DisplayCase cases[] = {
-      {"pair to an ANSI colour caller", Term::kAnsiColour, right, 12, 0, 0, 14, 55, 1, 0, 0, 1,
+      {"pair to an ANSI colour caller", Term::kAnsiColour, right,
+       {.fg = kLightRed, .row = 14, .col = 55, .markup = 1, .newline = 1},
        E + "[14;55f" + E + "[1;31;40m" + kReset + E + "[1;37;40mThat's" + kReset + E +
            "[1;31;40m Right!" + kReset + "\r\n",
        15, 1},
-      {"pair without the new line", Term::kAnsiColour, right, 12, 0, 0, 14, 55, 0, 0, 0, 1,
+      {"pair without the new line", Term::kAnsiColour, right,
+       {.fg = kLightRed, .row = 14, .col = 55, .markup = 1},
        E + "[14;55f" + E + "[1;31;40m" + kReset + E + "[1;37;40mThat's" + kReset + E +
            "[1;31;40m Right!" + kReset,
        14, 68},
-      {"pair to a caller without ANSI", Term::kPlain, right, 12, 0, 0, 14, 55, 1, 0, 0, 1,
+      {"pair to a caller without ANSI", Term::kPlain, right,
+       {.fg = kLightRed, .row = 14, .col = 55, .markup = 1, .newline = 1},
        "That's Right!\r\n", 15, 1},
-      {"pair to an ANSI caller without colour", Term::kAnsiMono, right, 12, 0, 0, 14, 55, 1, 0, 0,
-       1, E + "[14;55fThat's Right!" + kReset + "\r\n", 15, 1},
-      {"blinking pair", Term::kAnsiColour, press, 14, 0, 0, 23, 1, 0, 0, 0, 1,
+      {"pair to an ANSI caller without colour", Term::kAnsiMono, right,
+       {.fg = kLightRed, .row = 14, .col = 55, .markup = 1, .newline = 1},
+       E + "[14;55fThat's Right!" + kReset + "\r\n", 15, 1},
+      {"blinking pair", Term::kAnsiColour, press,
+       {.fg = kYellow, .row = 23, .col = 1, .markup = 1},
        E + "[23;1f" + E + "[1;33;40m Press <" + kReset + E + "[1;37;40m" + E + "[5;37;40mENTER" +
            kReset + E + "[1;33;40m> to Continue " + kReset,
        23, 28},
-      {"plain copy of the blinking pair", Term::kAnsiMono, press, 14, 0, 0, 23, 1, 0, 0, 0, 1,
+      {"plain copy of the blinking pair", Term::kAnsiMono, press,
+       {.fg = kYellow, .row = 23, .col = 1, .markup = 1},
        E + "[23;1f Press <ENTER> to Continue " + kReset, 23, 28},
-      {"bright text blinking", Term::kAnsiColour, "Hi", 14, 1, 1, 2, 3, 0, 0, 0, 1,
+      {"bright text blinking", Term::kAnsiColour, "Hi",
+       {.fg = kYellow, .bg = kBlue, .blink = 1, .row = 2, .col = 3, .markup = 1},
        E + "[2;3f" + E + "[1;33;44m" + E + "[5;33;44mHi" + kReset, 2, 5},
-      {"dim text blinking", Term::kAnsiColour, "Hi", 6, 0, 1, 2, 3, 0, 0, 0, 1,
+      {"dim text blinking", Term::kAnsiColour, "Hi",
+       {.fg = kBrown, .blink = 1, .row = 2, .col = 3, .markup = 1},
        E + "[2;3f" + E + "[5;33;40mHi" + kReset, 2, 5},
-      {"blinking call around a pair", Term::kAnsiColour, "a~b~c", 6, 0, 1, 1, 1, 0, 0, 0, 1,
+      {"blinking call around a pair", Term::kAnsiColour, "a~b~c",
+       {.fg = kBrown, .blink = 1, .row = 1, .col = 1, .markup = 1},
        E + "[1;1f" + E + "[5;33;40ma" + kReset + E + "[1;34;40mb" + kReset + E + "[5;33;40mc" +
            kReset,
        1, 4},
-      {"dim prefix", Term::kAnsiColour, "x*}dim}y", 2, 0, 0, 1, 1, 0, 0, 0, 1,
+      {"dim prefix", Term::kAnsiColour, "x*}dim}y",
+       {.fg = kGreen, .row = 1, .col = 1, .markup = 1},
        E + "[1;1f" + E + "[0;32;40mx" + kReset + E + "[0;37;40mdim" + kReset + E + "[0;32;40my" +
            kReset,
        1, 6},
-      {"dim and blinking prefixes", Term::kAnsiColour, "%*{a{*%^b^", 2, 0, 0, 1, 1, 0, 0, 0, 1,
+      {"dim and blinking prefixes", Term::kAnsiColour, "%*{a{*%^b^",
+       {.fg = kGreen, .row = 1, .col = 1, .markup = 1},
        E + "[1;1f" + E + "[0;32;40m" + kReset + E + "[5;33;40ma" + kReset + E + "[0;32;40m" +
            kReset + E + "[5;31;40mb" + kReset + E + "[0;32;40m" + kReset,
        1, 3},
-      {"doubled prefix character dims only", Term::kAnsiColour, "**}x}", 2, 0, 0, 1, 1, 0, 0, 0, 1,
+      {"doubled prefix character dims only", Term::kAnsiColour, "**}x}",
+       {.fg = kGreen, .row = 1, .col = 1, .markup = 1},
        E + "[1;1f" + E + "[0;32;40m*" + kReset + E + "[0;37;40mx" + kReset + E + "[0;32;40m" +
            kReset,
        1, 3},
-      {"stars before a closing character", Term::kAnsiColour, sorry, 10, 0, 0, 5, 0, 0, 1, 0, 1,
+      {"stars before a closing character", Term::kAnsiColour, sorry,
+       {.fg = kLightGreen, .row = 5, .centre = 1, .markup = 1},
        E + "[5;16f" + E + "[1;32;40m" + kReset + E + "[1;37;40m***" + kReset + E +
            "[1;32;40m Sorry, you're out of questions for today! " + kReset + E + "[1;37;40m***" +
            kReset + E + "[1;32;40m" + kReset,
        5, 63},
-      {"plain copy of the stars", Term::kAnsiMono, sorry, 10, 0, 0, 5, 0, 0, 1, 0, 1,
+      {"plain copy of the stars", Term::kAnsiMono, sorry,
+       {.fg = kLightGreen, .row = 5, .centre = 1, .markup = 1},
        E + "[5;16f** Sorry, you're out of questions for today! **" + kReset, 5, 63},
-      {"inner pair ends in the call's colour", Term::kAnsiColour, "}a{b{c}d", 2, 1, 0, 1, 1, 0, 0,
-       0, 1,
+      {"inner pair ends in the call's colour", Term::kAnsiColour, "}a{b{c}d",
+       {.fg = kGreen, .bg = kBlue, .row = 1, .col = 1, .markup = 1},
        E + "[1;1f" + E + "[0;32;44m" + kReset + E + "[1;37;44ma" + kReset + E + "[1;33;44mb" +
            kReset + E + "[0;32;44mc" + kReset + E + "[0;32;44md" + kReset,
        1, 5},
-      {"single markup character", Term::kAnsiColour, "a}b", 7, 0, 0, 1, 1, 0, 0, 0, 1,
+      {"single markup character", Term::kAnsiColour, "a}b",
+       {.fg = kWhite, .row = 1, .col = 1, .markup = 1},
        E + "[1;1f" + E + "[0;37;40ma}b" + kReset, 1, 4},
-      {"single markup character, plain", Term::kPlain, "a}b", 7, 0, 0, 1, 1, 0, 0, 0, 1, "a}b", 1,
-       4},
-      {"markup not interpreted", Term::kAnsiColour, "}x}", 7, 0, 0, 1, 1, 0, 0, 0, 0,
+      {"single markup character, plain", Term::kPlain, "a}b",
+       {.fg = kWhite, .row = 1, .col = 1, .markup = 1},
+       "a}b", 1, 4},
+      {"markup not interpreted", Term::kAnsiColour, "}x}",
+       {.fg = kWhite, .row = 1, .col = 1},
        E + "[1;1f" + E + "[0;37;40m}x}" + kReset, 1, 4},
-      {"upper case", Term::kPlain, "Abc~d~", 7, 0, 0, 1, 1, 0, 0, 1, 1, "ABCD", 1, 5},
-      {"lower case", Term::kPlain, "AbC", 7, 0, 0, 1, 1, 0, 0, -1, 1, "abc", 1, 4},
-      {"case leaves code page 437 alone", Term::kPlain, "\x82\xe1x", 7, 0, 0, 1, 1, 0, 0, 1, 1,
+      {"upper case", Term::kPlain, "Abc~d~",
+       {.fg = kWhite, .row = 1, .col = 1, .textcase = 1, .markup = 1},
+       "ABCD", 1, 5},
+      {"lower case", Term::kPlain, "AbC",
+       {.fg = kWhite, .row = 1, .col = 1, .textcase = -1, .markup = 1},
+       "abc", 1, 4},
+      {"case leaves code page 437 alone", Term::kPlain, "\x82\xe1x",
+       {.fg = kWhite, .row = 1, .col = 1, .textcase = 1, .markup = 1},
        "\x82\xe1X", 1, 4},
-      {"row beyond the screen", Term::kAnsiMono, "x", 7, 0, 0, 30, 90, 0, 0, 0, 1,
+      {"row beyond the screen", Term::kAnsiMono, "x",
+       {.fg = kWhite, .row = 30, .col = 90, .markup = 1},
        E + "[23;80fx" + kReset, 23, 80},
-      {"negative row and column", Term::kAnsiMono, "x", 7, 0, 0, -4, -9, 0, 0, 0, 1,
+      {"negative row and column", Term::kAnsiMono, "x",
+       {.fg = kWhite, .row = -4, .col = -9, .markup = 1},
        E + "[1;1fx" + kReset, 1, 2},
-      {"column advance stops at 80", Term::kAnsiMono, "abcd", 7, 0, 0, 3, 79, 0, 0, 0, 1,
+      {"column advance stops at 80", Term::kAnsiMono, "abcd",
+       {.fg = kWhite, .row = 3, .col = 79, .markup = 1},
        E + "[3;79fabcd" + kReset, 3, 80},
-      {"81 characters keep their column", Term::kAnsiMono, std::string(81, 'x'), 7, 0, 0, 3, 5, 0,
-       1, 0, 1, E + "[3;5f" + std::string(81, 'x') + kReset, 3, 80},
-      {"80 characters centre in column 1", Term::kAnsiMono, std::string(80, 'x'), 7, 0, 0, 3, 5, 0,
-       1, 0, 1, E + "[3;1f" + std::string(80, 'x') + kReset, 3, 80},
-      {"79 characters centre in column 1", Term::kAnsiMono, std::string(79, 'x'), 7, 0, 0, 3, 5, 0,
-       1, 0, 1, E + "[3;1f" + std::string(79, 'x') + kReset, 3, 80},
-      {"centre counts the plain copy", Term::kAnsiMono, "}ab}", 7, 0, 0, 3, 5, 0, 1, 0, 1,
+      {"81 characters keep their column", Term::kAnsiMono, std::string(81, 'x'),
+       {.fg = kWhite, .row = 3, .col = 5, .centre = 1, .markup = 1},
+       E + "[3;5f" + std::string(81, 'x') + kReset, 3, 80},
+      {"80 characters centre in column 1", Term::kAnsiMono, std::string(80, 'x'),
+       {.fg = kWhite, .row = 3, .col = 5, .centre = 1, .markup = 1},
+       E + "[3;1f" + std::string(80, 'x') + kReset, 3, 80},
+      {"79 characters centre in column 1", Term::kAnsiMono, std::string(79, 'x'),
+       {.fg = kWhite, .row = 3, .col = 5, .centre = 1, .markup = 1},
+       E + "[3;1f" + std::string(79, 'x') + kReset, 3, 80},
+      {"centre counts the plain copy", Term::kAnsiMono, "}ab}",
+       {.fg = kWhite, .row = 3, .col = 5, .centre = 1, .markup = 1},
        E + "[3;39fab" + kReset, 3, 41},
-      {"centre 2 is no centring", Term::kAnsiMono, "ab", 7, 0, 0, 3, 5, 0, 2, 0, 1,
+      {"centre 2 is no centring", Term::kAnsiMono, "ab",
+       {.fg = kWhite, .row = 3, .col = 5, .centre = 2, .markup = 1},
        E + "[3;5fab" + kReset, 3, 7},
   };
   for (const DisplayCase& c : cases) {
@@ -118,16 +148,7 @@ TEST_F(DisplayTest, SendsExactBytesAndTracksTheCursor) {
     door.st.CurRow = 1;
     door.st.CurCol = 1;
     line.sent.clear();
-    Display(door, c.text,
-            {.fg = c.fg,
-             .bg = c.bg,
-             .blink = c.blink,
-             .row = c.row,
-             .col = c.col,
-             .centre = c.centre,
-             .textcase = c.textcase,
-             .markup = c.markup,
-             .newline = c.newline});
+    Display(door, c.text, c.args);
     EXPECT_EQ(Visible(TakeSent()), Visible(c.sent));
     EXPECT_EQ(door.st.CurRow, c.row_after);
     EXPECT_EQ(door.st.CurCol, c.col_after);

@@ -18,7 +18,7 @@ void LocalMessageAt(Door& door, int row, int col, const std::string& text, uint8
   screen.SetCursor(row, col);
   screen.SetTextAttr(attr);
   LocalMessage(door, text, newline);
-  screen.SetTextAttr(Attr(15, 0));
+  screen.SetTextAttr(Attr(kBrightWhite, kBlack));
 }
 
 void LocalWrite(Door& door, const std::string& text, uint8_t attr) {

@@ -4,6 +4,7 @@
 // so nothing of it reaches the caller.
 #include <string>
 
+#include "door/screen_rows.h"
 #include "door/status_line.h"
 
 namespace lintel {
@@ -40,11 +41,11 @@ void DrawHelp(Door& door) {
   const CallerRecord& caller = door.caller;
   DrawSysopRows(door, [&] {
     int col = DrawNodeNumber(door);
-    screen.PutText(24, col, KeyTexts(caller.DropFileKind), kHelpAttr);
-    screen.PutText(25, 1, kFunctionKeys, kHelpAttr);
-    screen.PutText(25, 12, Mark(caller.PrinterOn), kHelpAttr);
-    screen.PutText(25, 24, Mark(caller.PageBell), kHelpAttr);
-    screen.PutText(25, 47, Mark(caller.CallerAlarm), kHelpAttr);
+    screen.PutText(kFirstStatusRow, col, KeyTexts(caller.DropFileKind), kHelpAttr);
+    screen.PutText(kSecondStatusRow, 1, kFunctionKeys, kHelpAttr);
+    screen.PutText(kSecondStatusRow, 12, Mark(caller.PrinterOn), kHelpAttr);
+    screen.PutText(kSecondStatusRow, 24, Mark(caller.PageBell), kHelpAttr);
+    screen.PutText(kSecondStatusRow, 47, Mark(caller.CallerAlarm), kHelpAttr);
   });
 }
 

@@ -170,21 +170,22 @@ int32_t SecondsBetween(int32_t earlier, int32_t later) {
   return span <= -kSecondsPerDay / 2 ? span + kSecondsPerDay : 0;
 }
 
-const std::string& GetInput(Door& door, int max_length, int32_t timeout, int echo_fg,
-                            int echo_bg, int auto_return, std::string_view prompt,
-                            int prompt_fg, int prompt_bg, int prompt_row, int prompt_col,
-                            int echo) {
+const std::string& GetInput(Door& door, const InputArgs& args) {
   FrameworkState& st = door.st;
   Platform& os = door.os;
   st.LastInput.clear();
   st.LastKeyTime = SecondsNow(door);
   const int32_t start = st.LastKeyTime;
   const int start_col = st.CurCol;
-  const int64_t timeout_limit = std::llabs(static_cast<long long>(timeout));
+  const int64_t timeout_limit = std::llabs(static_cast<long long>(args.timeout));
   WrappedLines wrapped;
 
-  Display(door, prompt,
-          {.fg = prompt_fg, .bg = prompt_bg, .row = prompt_row, .col = prompt_col, .markup = 1});
+  Display(door, args.prompt,
+          {.fg = args.prompt_fg,
+           .bg = args.prompt_bg,
+           .row = args.prompt_row,
+           .col = args.prompt_col,
+           .markup = 1});
 
   for (;;) {
     TakeUpEvents(door);
@@ -213,20 +214,22 @@ const std::string& GetInput(Door& door, int max_length, int32_t timeout, int ech
     if ((IsTextChar(r) || IsTextChar(k)) && !IsHighChar(r) && !IsHighChar(k)) {
       st.LastKeyTime = SecondsNow(door);
       size_t length = st.LastInput.size() + wrapped.total;
-      if (max_length > 0 && length == static_cast<size_t>(max_length) && auto_return == 0) {
+      if (args.max_length > 0 && length == static_cast<size_t>(args.max_length) &&
+          args.auto_return == 0) {
         Display(door, "", {.fg = kBrightWhite, .beep = 1});
       } else {
         // The sysop's character wins over the caller's; a sysop key that is no character
         // (an extended key, a control key) leaves the caller's.
         const std::string& c = IsTextChar(k) ? k : r;
-        if (echo == 1) {
+        if (args.echo == 1) {
           st.MarkupOff = 1;
-          Display(door, c, {.fg = echo_fg, .bg = echo_bg});
+          Display(door, c, {.fg = args.echo_fg, .bg = args.echo_bg});
         }
         st.LastInput += c;
-        WordWrap(door, wrapped, echo_fg, echo_bg);
+        WordWrap(door, wrapped, args.echo_fg, args.echo_bg);
         length = st.LastInput.size() + wrapped.total;
-        if (max_length > 0 && auto_return == 1 && length >= static_cast<size_t>(max_length)) {
+        if (args.max_length > 0 && args.auto_return == 1 &&
+            length >= static_cast<size_t>(args.max_length)) {
           FinishInput(door, wrapped);
           return st.LastInput;
         }
@@ -239,7 +242,7 @@ const std::string& GetInput(Door& door, int max_length, int32_t timeout, int ech
       if (IsKey(st.LastInput, kEsc)) return st.LastInput;  // the sysop ended the chat
     }
 
-    if (timeout != 0 && SecondsBetween(start, SecondsNow(door)) > timeout_limit) {
+    if (args.timeout != 0 && SecondsBetween(start, SecondsNow(door)) > timeout_limit) {
       st.LastInput = "-1";
       return st.LastInput;
     }
@@ -249,8 +252,8 @@ const std::string& GetInput(Door& door, int max_length, int32_t timeout, int ech
     const bool read_something =
         !r.empty() || !k.empty() || (door.caller.LocalMode == 0 && os.line.DataWaiting());
     if (!read_something) {
-      int64_t wait_ms =
-          MillisToSecondsAhead(door, SecondsToNextPass(door, start, timeout_limit, timeout != 0));
+      int64_t wait_ms = MillisToSecondsAhead(door, SecondsToNextPass(door, start, timeout_limit,
+                                                                     args.timeout != 0));
       // A partial sequence from the caller is given up once the line has stayed silent for a
       // moment: the pass then must come, so that the keys after a lone ESC count.
       const int64_t settle_ms = st.CallerKeys.MillisToSettle(os.clock.MonotonicMillis());

@@ -21,12 +21,28 @@ int KeyCode(std::string_view key);
 // seconds really elapsed.
 int32_t SecondsBetween(int32_t earlier, int32_t later);
 
-// Reads a text; returns it (also left in LastInput). "-1" on time-out; ESC when the sysop ended
-// a chat.
-const std::string& GetInput(Door& door, int max_length, int32_t timeout, int echo_fg,
-                            int echo_bg, int auto_return, std::string_view prompt,
-                            int prompt_fg, int prompt_bg, int prompt_row, int prompt_col,
-                            int echo);
+// What a GetInput call reads and how it shows it. Every field is 0 (the prompt empty) unless
+// the call names it, so a call reads as the limits, the colours and the place it sets:
+//   GetInput(door, {.max_length = 1, .echo_fg = kBrightWhite, .auto_return = 1,
+//                   .prompt_fg = kBrightWhite, .prompt_row = 13, .prompt_col = 21});
+// Designated initializers must follow the order of the fields below.
+struct InputArgs {
+  int max_length = 0;            // greater than 0: the most characters of the text; 0: no limit
+  int32_t timeout = 0;           // seconds after which the call returns "-1"; 0: none; sign ignored
+  int echo_fg = 0;               // colour of the echoed keys
+  int echo_bg = 0;               // background of the echoed keys
+  int auto_return = 0;           // 1: the input ends at max_length; 0: keys past it beep
+  std::string_view prompt = "";  // shown before the wait, colour markup interpreted
+  int prompt_fg = 0;             // colour of the prompt
+  int prompt_bg = 0;             // background of the prompt
+  int prompt_row = 0;            // 1-23; 0 stays at the tracked cursor's row
+  int prompt_col = 0;            // 1-80; 0 stays at the tracked cursor's column
+  int echo = 0;                  // 1: typed characters are shown; other values: they are not
+};
+
+// Reads a text as `args` says; returns it (also left in LastInput). "-1" on time-out; ESC when
+// the sysop ended a chat.
+const std::string& GetInput(Door& door, const InputArgs& args);
 // Enforces the inactivity limit and the caller's time, and refreshes the serial line at 50-55
 // and 110-115 seconds of inactivity. May end the visit.
 void CheckLimits(Door& door, int32_t& last_key_time);

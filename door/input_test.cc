@@ -34,8 +34,12 @@ class GetInputTest : public DoorTest {
   // GetInput with the chat's arguments but a max length, auto-return and time-out.
   std::string Input(int max_length = 0, int32_t timeout = 0, int auto_return = 1,
                     int echo = 1) {
-    return GetInput(door, max_length, timeout, kLightGreen, kBlack, auto_return, "", kLightCyan,
-                    kBlack, 0, 0, echo);
+    return GetInput(door, {.max_length = max_length,
+                           .timeout = timeout,
+                           .echo_fg = kLightGreen,
+                           .auto_return = auto_return,
+                           .prompt_fg = kLightCyan,
+                           .echo = echo});
   }
 
 };
@@ -536,7 +540,7 @@ TEST(GetInputOnTheRealClockTest, TimeOutEndsJustPastItsSecond) {
   struct timespec wall = read(CLOCK_REALTIME);
   while (wall.tv_nsec > 950'000'000) wall = read(CLOCK_REALTIME);
   const struct timespec start = read(CLOCK_MONOTONIC);
-  EXPECT_EQ(GetInput(door, 0, 1, kBlack, kBlack, 0, "", kBlack, kBlack, 0, 0, 0), "-1");
+  EXPECT_EQ(GetInput(door, {.timeout = 1}), "-1");
   const struct timespec end = read(CLOCK_MONOTONIC);
 
   const int64_t elapsed_ms =

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "door/display.h"
+#include "door/screen_rows.h"
 #include "door/sysop_console.h"
 
 namespace lintel {
 
 namespace {
 
-constexpr int kCallerRows = 23;
 constexpr int kCols = 80;
 
 // A cell's colour as Display takes it.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "door/display.h"
+#include "door/screen_rows.h"
 #include "door/serial.h"
 #include "door/status_line.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 constexpr std::string_view kCrLf = "\r\n";
-constexpr int kLastRow = 23;
 constexpr int kLastCol = 80;
 
 // The shared steps of ClrEol and ClrMol once the request is in range: the local console
@@ -61,21 +61,21 @@ void ClearScreen(Door& door, int bg) {
     if (door.caller.AnsiMode != 0) {
       door.os.console.Write(clear + std::string(kCrLf));
     } else {
-      screen.ClearRows(1, kLastRow, Attr(kBrightWhite, bg));
+      screen.ClearRows(1, kCallerRows, Attr(kBrightWhite, bg));
     }
     StatusLine(door);
   }
 }
 
 void ClrEol(Door& door, int row, int col, int bg) {
-  if (row < 1 || row > kLastRow || col < 1 || col > kLastCol) return;
+  if (row < 1 || row > kCallerRows || col < 1 || col > kLastCol) return;
   ClearPart(door, row, col, AnsiColor(door, kBrightWhite, bg) + kEsc + "[0K");
 }
 
 void ClrMol(Door& door, int row, int col, int count, int bg) {
   // Column 80 is never cleared: a blank there would wrap the caller's cursor.
   // (count > 80 - col rather than col + count > 80: a huge count must not overflow the test.)
-  if (row < 1 || row > kLastRow || col < 1 || col > kLastCol || count > kLastCol - col) return;
+  if (row < 1 || row > kCallerRows || col < 1 || col > kLastCol || count > kLastCol - col) return;
   std::string blanks(static_cast<size_t>(count > 0 ? count : 0), ' ');
   ClearPart(door, row, col, AnsiColor(door, kBrightWhite, bg) + blanks);
 }
@@ -87,14 +87,14 @@ void NewLines(Door& door, int count) {
     if (door.caller.LocalMode == 0) SerialSend(door, kCrLf);
     if (door.caller.LocalDisplay != 0) {
       // Teletype output scrolls the window from its last row; the status rows stay.
-      if (screen.window_top() != 1 || screen.window_bottom() != kLastRow) {
-        screen.SetWindow(1, kLastRow);
+      if (screen.window_top() != 1 || screen.window_bottom() != kCallerRows) {
+        screen.SetWindow(1, kCallerRows);
       }
       screen.Teletype('\r');
       screen.Teletype('\n');
     }
-    if (door.st.CurRow + 1 > kLastRow) {
-      door.st.CurRow = kLastRow;
+    if (door.st.CurRow + 1 > kCallerRows) {
+      door.st.CurRow = kCallerRows;
       // At the bottom the caller's terminal gets one more line, unless the caller's own CR
       // already moved it.
       if (door.st.LastInput != "\r" && door.caller.LocalMode == 0) SerialSend(door, kCrLf);

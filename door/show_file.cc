@@ -10,6 +10,7 @@
 #include "door/dosutil.h"
 #include "door/input.h"
 #include "door/screen_ops.h"
+#include "door/screen_rows.h"
 #include "door/serial.h"
 #include "door/terminal.h"
 #include "platform/text.h"
@@ -38,19 +39,19 @@ class FullWindow {
  public:
   explicit FullWindow(Screen& screen) : screen_(screen) {
     for (int col = 1; col <= Screen::kCols; ++col) {
-      sysop_rows_[0][col - 1] = screen_.at(24, col);
-      sysop_rows_[1][col - 1] = screen_.at(25, col);
+      sysop_rows_[0][col - 1] = screen_.at(kFirstStatusRow, col);
+      sysop_rows_[1][col - 1] = screen_.at(kSecondStatusRow, col);
     }
-    screen_.SetWindow(1, 25);
+    screen_.SetWindow(1, Screen::kRows);
   }
   ~FullWindow() {
     for (int col = 1; col <= Screen::kCols; ++col) {
       const Screen::Cell& a = sysop_rows_[0][col - 1];
       const Screen::Cell& b = sysop_rows_[1][col - 1];
-      screen_.PutCell(24, col, a.ch, a.attr);
-      screen_.PutCell(25, col, b.ch, b.attr);
+      screen_.PutCell(kFirstStatusRow, col, a.ch, a.attr);
+      screen_.PutCell(kSecondStatusRow, col, b.ch, b.attr);
     }
-    screen_.SetWindow(1, 23);
+    screen_.SetWindow(1, kCallerRows);
   }
   FullWindow(const FullWindow&) = delete;
   FullWindow& operator=(const FullWindow&) = delete;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "door/display.h"
+#include "door/screen_rows.h"
 
 namespace lintel {
 
@@ -53,43 +54,45 @@ void DrawRow24(Door& door) {
                   [](char c) { return c >= '0' && c <= '9'; });
   if (caller.LocalMode == 0 && caller.ErrorCorrected != 0 && speed_number) line += "E";
   line += ") " + caller.UserName;
-  screen.PutText(24, col, line, kStatusAttr);
+  screen.PutText(kFirstStatusRow, col, line, kStatusAttr);
   const int after_name = col + static_cast<int>(line.size());
 
   std::string program = door.id.ProgramName + door.id.ProgramVersion;
   int program_col = (79 - static_cast<int>(program.size())) / 2;
   if (program_col < 1) program_col = 1;
   if (after_name > program_col) program_col = after_name + 2;
-  screen.PutText(24, program_col, program, kStatusAttr);
+  screen.PutText(kFirstStatusRow, program_col, program, kStatusAttr);
 
   Aligned used = RightAligned(caller.MinutesUsed, 71);
-  screen.PutText(24, used.col, used.text, kStatusAttr);
+  screen.PutText(kFirstStatusRow, used.col, used.text, kStatusAttr);
 
   if ((caller.DropFileKind == kDropPcboardSys || caller.DropFileKind == kDropUsersSys) &&
       !caller.SysopNextFlag.empty()) {
-    screen.PutText(24, 74, caller.SysopNextFlag.substr(0, 1), Attr(kBlack, kWhite, true));
+    screen.PutText(kFirstStatusRow, 74, caller.SysopNextFlag.substr(0, 1),
+                   Attr(kBlack, kWhite, true));
   }
-  screen.PutText(24, 75, caller.LogonTime, kStatusAttr);
+  screen.PutText(kFirstStatusRow, 75, caller.LogonTime, kStatusAttr);
 }
 
 void DrawRow25(Door& door) {
   Screen& screen = door.os.screen;
   const CallerRecord& caller = door.caller;
 
-  screen.PutText(25, 1, caller.AnsiMode != 0 ? "G" : "A", kStatusAttr);
-  screen.PutText(25, 3, "(" + caller.LastCallDate + ")  ", kStatusAttr);
+  screen.PutText(kSecondStatusRow, 1, caller.AnsiMode != 0 ? "G" : "A", kStatusAttr);
+  screen.PutText(kSecondStatusRow, 3, "(" + caller.LastCallDate + ")  ", kStatusAttr);
   // The value in "Sec(...)" has no meaning on this system and stays 0.
-  screen.PutText(25, 15, "Sec(0)=" + std::to_string(caller.SecurityLevel), kStatusAttr);
+  screen.PutText(kSecondStatusRow, 15, "Sec(0)=" + std::to_string(caller.SecurityLevel),
+                 kStatusAttr);
 
   std::string counts = "Times On=" + TimesOnText(caller.TimesOn) +
                        "  Up:Dn=" + std::to_string(caller.Uploads) + ":" +
                        std::to_string(caller.Downloads);
-  screen.PutText(25, 27, counts, kStatusAttr);
-  screen.PutText(25, 60, "HOME=Help", kStatusAttr);
+  screen.PutText(kSecondStatusRow, 27, counts, kStatusAttr);
+  screen.PutText(kSecondStatusRow, 60, "HOME=Help", kStatusAttr);
 
   Aligned left = RightAligned(caller.TimeLeft, 71);
-  screen.PutText(25, left.col, left.text, kStatusAttr);
-  screen.PutText(25, 75, TimeText(door.os.clock.Now()), kStatusAttr);
+  screen.PutText(kSecondStatusRow, left.col, left.text, kStatusAttr);
+  screen.PutText(kSecondStatusRow, 75, TimeText(door.os.clock.Now()), kStatusAttr);
 }
 
 }  // namespace
@@ -97,10 +100,10 @@ void DrawRow25(Door& door) {
 void DrawSysopRows(Door& door, const std::function<void()>& draw) {
   Screen& screen = door.os.screen;
   screen.SetCursorVisible(false);
-  screen.SetWindow(1, 25);
-  screen.ClearRows(24, 25, kStatusAttr);
+  screen.SetWindow(1, Screen::kRows);
+  screen.ClearRows(kFirstStatusRow, kSecondStatusRow, kStatusAttr);
   draw();
-  screen.SetWindow(1, 23);
+  screen.SetWindow(1, kCallerRows);
   screen.SetTextAttr(Attr(kBrightWhite, kBlack));
   screen.SetCursor(door.st.CurRow, door.st.CurCol);
   screen.SetCursorVisible(true);
@@ -109,7 +112,7 @@ void DrawSysopRows(Door& door, const std::function<void()>& draw) {
 int DrawNodeNumber(Door& door) {
   const int16_t node = door.caller.NodeNumber;
   const std::string text = std::to_string(node);
-  door.os.screen.PutText(24, 1, text, Attr(kYellow, kRed));
+  door.os.screen.PutText(kFirstStatusRow, 1, text, Attr(kYellow, kRed));
   return 1 + static_cast<int>(text.size()) + (node < 10 ? 1 : 0);
 }
 

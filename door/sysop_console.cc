@@ -5,6 +5,7 @@
 
 #include "door/display.h"
 #include "door/input.h"
+#include "door/screen_rows.h"
 #include "door/serial.h"
 #include "door/status_line.h"
 #include "platform/clock.h"
@@ -58,20 +59,20 @@ void ToggleLocalDisplay(Door& door) {
   Screen& screen = door.os.screen;
   if (door.caller.LocalDisplay == 0) {
     door.caller.LocalDisplay = -1;
-    screen.SetWindow(1, 25);
-    screen.ClearRows(24, 25, Attr(kBlack, kWhite));
+    screen.SetWindow(1, Screen::kRows);
+    screen.ClearRows(kFirstStatusRow, kSecondStatusRow, Attr(kBlack, kWhite));
     screen.SetTextAttr(kAttrNormal);
-    screen.SetWindow(1, 23);
+    screen.SetWindow(1, kCallerRows);
     screen.SetCursor(1, 1);
     screen.SetCursorVisible(true);
     StatusLine(door);
   } else {
     door.caller.LocalDisplay = 0;
-    screen.SetWindow(1, 25);
+    screen.SetWindow(1, Screen::kRows);
     screen.SetTextAttr(kAttrNormal);
     screen.SetCursor(1, 1);
     screen.SetCursorVisible(false);
-    screen.ClearRows(1, 25, kAttrNormal);
+    screen.ClearRows(1, Screen::kRows, kAttrNormal);
   }
 }
 
@@ -96,7 +97,7 @@ void SysopChat(Door& door) {
   for (;;) {
     screen.SetCursor(st.CurRow, st.CurCol);
     if (st.LastInput == kEscText) break;
-    GetInput(door, 0, 0, kLightGreen, kBlack, 1, "", kLightCyan, kBlack, 0, 0, 1);
+    GetInput(door, {.echo_fg = kLightGreen, .auto_return = 1, .prompt_fg = kLightCyan, .echo = 1});
   }
 
   st.LastInput.clear();
@@ -114,8 +115,8 @@ void SysopChat(Door& door) {
   caller.LocalDisplay = display_before;
   if (caller.LocalDisplay == 0) {
     screen.SetTextAttr(kAttrNormal);
-    screen.SetWindow(1, 25);
-    screen.ClearRows(1, 25, kAttrNormal);
+    screen.SetWindow(1, Screen::kRows);
+    screen.ClearRows(1, Screen::kRows, kAttrNormal);
   }
   PutBack(door, place);
 }
@@ -131,11 +132,11 @@ void SysopShell(Door& door) {
   // The caller reads the message while the sysop is away.
   SerialFlush(door);
 
-  screen.SetWindow(1, 25);
-  screen.ClearRows(1, 25, screen.text_attr());
+  screen.SetWindow(1, Screen::kRows);
+  screen.ClearRows(1, Screen::kRows, screen.text_attr());
   screen.SetCursor(1, 1);
   ShellEnd end = door.os.shell.Run();
-  screen.ClearRows(1, 25, screen.text_attr());
+  screen.ClearRows(1, Screen::kRows, screen.text_attr());
   if (end == ShellEnd::kCut) LostCarrier(door);
 
   door.st.LastKeyTime = SecondsNow(door);

@@ -42,7 +42,8 @@ class SysopConsoleTest : public DoorTest {
 
   // The caller's input after the question: what the caller typed when it returned.
   std::string Answer() {
-    return GetInput(door, 20, 0, kLightGreen, kBlack, 0, "", kLightCyan, kBlack, 0, 0, 1);
+    return GetInput(door,
+                    {.max_length = 20, .echo_fg = kLightGreen, .prompt_fg = kLightCyan, .echo = 1});
   }
 
   // The caller's rows of the local screen.
@@ -172,7 +173,8 @@ TEST_F(SysopConsoleTest, ChatLinesThatEndAtColumnEightyAdvanceOnce) {
     door.st.CurCol = 1;
     line.Feed(full + "\r" + "next\r");
     for (int i = 0; i < 2; ++i) {
-      GetInput(door, 0, 0, kLightGreen, kBlack, 1, "", kLightCyan, kBlack, 0, 0, 1);
+      GetInput(door,
+               {.echo_fg = kLightGreen, .auto_return = 1, .prompt_fg = kLightCyan, .echo = 1});
     }
     EXPECT_EQ(screen.RowText(c.full_row_after), full) << screen.Dump();
     EXPECT_EQ(screen.RowText(c.full_row_after + 1).substr(0, 5), "next ") << screen.Dump();

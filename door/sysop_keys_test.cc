@@ -49,7 +49,8 @@ class SysopKeysTest : public DoorTest {
   std::string PressDuringInput(const std::vector<std::string>& keys) {
     for (const std::string& key : keys) keyboard.Press(key);
     line.FeedAt(clock.MonotonicMillis() + 1000, "\r");
-    return GetInput(door, 80, 0, kLightGreen, kBlack, 0, "", kLightCyan, kBlack, 0, 0, 1);
+    return GetInput(door,
+                    {.max_length = 80, .echo_fg = kLightGreen, .prompt_fg = kLightCyan, .echo = 1});
   }
 };
 
@@ -133,8 +134,10 @@ TEST_F(SysopKeysTest, KeysWorkBetweenTypedCharactersAndTheTextGoesOn) {
   keyboard.Press(kEsc);
   keyboard.Press("b");
   line.FeedAt(1000, "c\r");
-  EXPECT_EQ(GetInput(door, 80, 0, kLightGreen, kBlack, 0, "", kLightCyan, kBlack, 0, 0, 1),
-            "abc");
+  EXPECT_EQ(
+      GetInput(door,
+               {.max_length = 80, .echo_fg = kLightGreen, .prompt_fg = kLightCyan, .echo = 1}),
+      "abc");
   EXPECT_EQ(door.caller.SysopTimeAdjust, -5);
 }
 
@@ -193,7 +196,7 @@ TEST_F(SysopKeysTest, CallerSequencesAreNeverSysopKeys) {
   for (const std::string& s : sequences) all += s;
   line.Feed(all);
   line.FeedAt(1000, "\r");
-  GetInput(door, 0, 0, kLightGreen, kBlack, 0, "", kLightCyan, kBlack, 0, 0, 0);
+  GetInput(door, {.echo_fg = kLightGreen, .prompt_fg = kLightCyan});
   EXPECT_EQ(door.caller.SysopTimeAdjust, 0);
   EXPECT_EQ(door.caller.SecurityLevel, 110);
   EXPECT_EQ(door.caller.LocalDisplay, -1);

@@ -124,7 +124,7 @@ TEST_F(TerminalTest, LateAnswerIsNeverReadAsKeys) {
     line.FeedAt(start + 8000, "\r");
     DetectAnsi(door);
     const int32_t input_start = SecondsNow(door);
-    GetInput(door, 80, 0, kBlack, kBlack, 0, "", kLightCyan, kBlack, 0, 0, 1);
+    GetInput(door, {.max_length = 80, .prompt_fg = kLightCyan, .echo = 1});
     EXPECT_EQ(door.st.LastInput, "");
     EXPECT_EQ(door.st.LastKeyTime, input_start);
     EXPECT_FALSE(line.DataWaiting());

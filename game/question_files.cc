@@ -43,7 +43,7 @@ std::optional<lintel::QuestionRecordBytes> ReadRecord(Door& door, const Pick& pi
 // The caller learns that a question file cannot be read; the pick, or its whole file when it is
 // missing, is not drawn again in this visit.
 void ReportUnreadable(Door& door, GameState& game, const Pick& pick, bool file_missing) {
-  lintel::ClearScreen(door, 0);
+  lintel::ClearScreen(door, lintel::kBlack);
   lintel::Display(door,
                   "Notify SYSOP that Question file #" + lintel::SignedText(pick.file) +
                       " is MISSING",

@@ -9,6 +9,7 @@
 #include "game/number_text.h"
 #include "game/question_files.h"
 #include "game/scoring.h"
+#include "game/screen_places.h"
 #include "game/visit_steps.h"
 #include "platform/text.h"
 
@@ -20,11 +21,19 @@ using lintel::ClrEol;
 using lintel::ClrMol;
 using lintel::Display;
 using lintel::Door;
+using lintel::kBlack;
 using lintel::kLightCyan;
 using lintel::kLightRed;
 
 constexpr char kRight[] = "}That's} Right!";
 constexpr char kWrong[] = "}Sorry, that's} Wrong!";
+
+// `args` with the row and the column of `place`.
+lintel::DisplayArgs At(const ScreenPlace& place, lintel::DisplayArgs args) {
+  args.row = place.row;
+  args.col = place.col;
+  return args;
+}
 
 // A stored text as shown: every byte of the field, with bytes below 32 (which would move the
 // caller's cursor or start a control sequence) shown as blanks.
@@ -39,76 +48,86 @@ std::string Shown(const std::string& field) {
 void ShowQuestion(Door& door, const GameState& game, bool numbered) {
   if (numbered) {
     Display(door, lintel::SignedText(game.QuestionNumber),
-            {.fg = lintel::kBrightWhite, .row = 5, .col = 13, .newline = 1});
+            At(kQuestionNumber, {.fg = lintel::kBrightWhite, .newline = 1}));
   }
   const lintel::QuestionRecord& q = game.question;
-  Display(door, Shown(q.QuestionText), {.fg = lintel::kYellow, .row = 7, .col = 3, .newline = 1});
-  const std::string* answers[] = {&q.AnswerA, &q.AnswerB, &q.AnswerC};
-  for (int i = 0; i < 3; ++i) {
+  Display(door, Shown(q.QuestionText), At(kQuestionText, {.fg = lintel::kYellow, .newline = 1}));
+  const std::string* answers[kAnswerCount] = {&q.AnswerA, &q.AnswerB, &q.AnswerC};
+  for (int i = 0; i < kAnswerCount; ++i) {
     Display(door, Shown(*answers[i]),
-            {.fg = lintel::kYellow, .row = 9 + i, .centre = 1, .newline = 1});
+            {.fg = lintel::kYellow, .row = kFirstAnswerRow + i, .centre = 1, .newline = 1});
   }
 }
 
 // The prompt and the caller's key, until it is A, B, C or Q (upper-cased).
 char ReadChoice(Door& door) {
   for (;;) {
-    Display(door, "[ ] Enter Choice", {.fg = kLightCyan, .row = 13, .col = 20, .newline = 1});
-    std::string key = lintel::UpperCase(
-        lintel::GetInput(door, 1, 0, lintel::kBrightWhite, 0, 1, "", lintel::kBrightWhite, 0, 13,
-                         21, 0));
+    Display(door, "[ ] Enter Choice", At(kChoicePrompt, {.fg = kLightCyan, .newline = 1}));
+    const std::string& typed = lintel::GetInput(door, {.max_length = 1,
+                                                       .echo_fg = lintel::kBrightWhite,
+                                                       .auto_return = 1,
+                                                       .prompt_fg = lintel::kBrightWhite,
+                                                       .prompt_row = kChoiceKey.row,
+                                                       .prompt_col = kChoiceKey.col});
+    std::string key = lintel::UpperCase(typed);
     if (key == "A" || key == "B" || key == "C" || key == "Q") return key[0];
   }
 }
 
 void Verdict(Door& door, const char* text) {
-  Display(door, text, {.fg = kLightRed, .row = 14, .col = 55, .markup = 1, .newline = 1});
+  Display(door, text, At(kVerdict, {.fg = kLightRed, .markup = 1, .newline = 1}));
+}
+
+// Blanks the cells of a span.
+void Blank(Door& door, const ScreenSpan& span) {
+  ClrMol(door, span.row, span.col, span.width, kBlack);
 }
 
 // The four values at their places, blanked first or not.
 void ShowStatistics(Door& door, const GameState& game, bool blank_first) {
-  struct Place {
-    int row, col;
+  struct Counter {
+    ScreenPlace place;
     std::string text;
   };
-  const Place places[] = {
-      {17, 33, lintel::SignedText(game.CorrectCount)},
-      {17, 69, lintel::SignedText(game.QuestionsLeft)},
-      {19, 33, lintel::SignedText(game.WrongCount)},
-      {19, 61, FormatThousands(game.Score)},
+  const Counter counters[] = {
+      {kRightAnswers, lintel::SignedText(game.CorrectCount)},
+      {kQuestionsLeft, lintel::SignedText(game.QuestionsLeft)},
+      {kWrongAnswers, lintel::SignedText(game.WrongCount)},
+      {kScore, FormatThousands(game.Score)},
   };
   if (blank_first) {
-    for (const Place& p : places) ClrMol(door, p.row, p.col, 8, 0);
+    for (const Counter& c : counters) Blank(door, {c.place.row, c.place.col, kCounterWidth});
   }
-  for (const Place& p : places) {
-    Display(door, p.text, {.fg = kLightCyan, .row = p.row, .col = p.col, .markup = 1,
-                           .newline = 1});
+  for (const Counter& c : counters) {
+    Display(door, c.text, At(c.place, {.fg = kLightCyan, .markup = 1, .newline = 1}));
   }
 }
 
 // Blanks the question, its answers, the verdict and the question number.
 void ClearQuestion(Door& door) {
-  ClrEol(door, 7, 1, 0);
-  for (int row = 9; row <= 11; ++row) ClrMol(door, row, 23, 30, 0);
-  ClrMol(door, 14, 50, 28, 0);
-  ClrMol(door, 5, 13, 3, 0);
+  ClrEol(door, kQuestionText.row, 1, kBlack);
+  for (int i = 0; i < kAnswerCount; ++i) {
+    Blank(door, {kAnswerSpan.row + i, kAnswerSpan.col, kAnswerSpan.width});
+  }
+  Blank(door, kVerdictSpan);
+  Blank(door, kQuestionNumberSpan);
 }
 
-// Blanks the heading and rows 7 to 14 for a closing message.
+// Blanks the heading and the rows from the question to the verdict for a closing message.
 void ClearPlayArea(Door& door) {
-  ClrMol(door, 5, 3, 15, 0);
-  for (int row = 7; row <= 14; ++row) ClrEol(door, row, 1, 0);
+  Blank(door, kHeadingSpan);
+  for (int row = kQuestionText.row; row <= kPlayAreaLastRow; ++row) ClrEol(door, row, 1, kBlack);
 }
 
 void FinalStatsHeading(Door& door) {
-  ClrEol(door, 16, 1, 0);
-  Display(door, "Final Stats:", {.fg = kLightRed, .row = 16, .col = 3, .newline = 1});
+  ClrEol(door, kFinalStatsHeading.row, 1, kBlack);
+  Display(door, "Final Stats:", At(kFinalStatsHeading, {.fg = kLightRed, .newline = 1}));
 }
 
 [[noreturn]] void OutOfQuestions(Door& door, const GameState& game) {
   ClearPlayArea(door);
   Display(door, "}***} Sorry, you're out of questions for today! }***}",
-          {.fg = kLightRed, .row = 10, .centre = 1, .markup = 1, .newline = 1});
+          {.fg = kLightRed, .row = kClosingMessageRow, .centre = 1, .markup = 1, .newline = 1});
   FinalStatsHeading(door);
   lintel::Pause(door);
   EndOfVisit(door, game.Score);
@@ -125,13 +144,13 @@ void FinalStatsHeading(Door& door) {
 // The game screen again with its heading, for the bonus question.
 void BonusScreen(Door& door) {
   ShowScreen(door, "main.ans");
-  Display(door, "Bonus Question:", {.fg = kLightRed, .row = 5, .col = 3, .newline = 1});
+  Display(door, "Bonus Question:", At(kBonusHeading, {.fg = kLightRed, .newline = 1}));
 }
 
 [[noreturn]] void BonusQuestion(Door& door, GameState& game) {
   ClearPlayArea(door);
   Display(door, "}***} Congratulations!  You've earned a bonus question! }***}",
-          {.fg = kLightRed, .row = 10, .centre = 1, .markup = 1, .newline = 1});
+          {.fg = kLightRed, .row = kClosingMessageRow, .centre = 1, .markup = 1, .newline = 1});
   lintel::Pause(door);
   BonusScreen(door);
   for (;;) {
@@ -147,9 +166,8 @@ void BonusScreen(Door& door) {
   std::optional<BonusTier> tier = BonusTierFor(game.CorrectCount);
   if (choice == game.question.CorrectLetter && tier) {
     ScoreBonusRight(game, *tier);
-    Display(door, kRight, {.fg = kLightRed, .row = 13, .col = 52, .markup = 1, .newline = 1});
-    Display(door, tier->message,
-            {.fg = kLightRed, .row = 14, .col = 52, .markup = 1, .newline = 1});
+    Display(door, kRight, At(kBonusRight, {.fg = kLightRed, .markup = 1, .newline = 1}));
+    Display(door, tier->message, At(kBonusPoints, {.fg = kLightRed, .markup = 1, .newline = 1}));
   } else {
     Verdict(door, kWrong);
   }

@@ -33,13 +33,18 @@ constexpr int kLineColours[kShownLines] = {
 }  // namespace
 
 void ShowTopTen(Door& door, std::string_view ask) {
-  lintel::ClearScreen(door, 0);
+  lintel::ClearScreen(door, lintel::kBlack);
   if (lintel::UpperCase(ask) == "Y") {
     // One key, echoed in light green; Enter alone also takes the offer.
-    const std::string& answer =
-        lintel::GetInput(door, 1, 0, lintel::kLightGreen, 0, 1,
-                         "                Would you like to see the Top Ten List? [Y/n] > ",
-                         lintel::kYellow, 0, 11, 1, 1);
+    const std::string& answer = lintel::GetInput(
+        door, {.max_length = 1,
+               .echo_fg = lintel::kLightGreen,
+               .auto_return = 1,
+               .prompt = "                Would you like to see the Top Ten List? [Y/n] > ",
+               .prompt_fg = lintel::kYellow,
+               .prompt_row = 11,
+               .prompt_col = 1,
+               .echo = 1});
     if (answer == "N" || answer == "n") return;
   }
 
@@ -64,7 +69,7 @@ void ShowTopTen(Door& door, std::string_view ask) {
     bulletin = lines.empty() ? std::string() : lines[0];
   }
 
-  lintel::ClearScreen(door, 0);
+  lintel::ClearScreen(door, lintel::kBlack);
   if (bulletin.empty()) {
     throw lintel::Fault(lintel::kFaultBadFileName, 0, "top-ten bulletin path is empty");
   }

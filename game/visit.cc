@@ -27,7 +27,7 @@ using lintel::Display;
 using lintel::Door;
 
 [[noreturn]] void TurnAway(Door& door) {
-  lintel::ClearScreen(door, 0);
+  lintel::ClearScreen(door, lintel::kBlack);
   Display(door, "Sorry....You already played ~Bramwell Trivia~ today!",
           {.fg = lintel::kLightRed, .row = 12, .centre = 1, .markup = 1, .newline = 1});
   Display(door, "Please come back and play ~Bramwell Trivia~ tomorrow.",
@@ -70,7 +70,7 @@ void Visit(Door& door, int argc, char** argv, const VisitOptions& options) {
   SetIdentity(door);
   lintel::SetCommandLine(door, argc, argv);
   lintel::InitDoor(door);
-  lintel::ClearScreen(door, 0);
+  lintel::ClearScreen(door, lintel::kBlack);
   lintel::DetectAnsi(door);
   door.caller.AnsiMode = lintel::kTrue;  // the game always sends ANSI sequences
   // The framework read the configuration file whole at start-up; nothing of it is open now.

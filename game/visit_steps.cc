@@ -10,7 +10,7 @@
 namespace bramwell {
 
 void ShowScreen(lintel::Door& door, std::string_view name) {
-  lintel::ClearScreen(door, 0);
+  lintel::ClearScreen(door, lintel::kBlack);
   std::string file(name);
   lintel::ShowFile(door, file, 0, 1);
 }
@@ -18,7 +18,7 @@ void ShowScreen(lintel::Door& door, std::string_view name) {
 void EndOfVisit(lintel::Door& door, int32_t score) {
   AddToTopTen(door, score);
   ShowTopTen(door, "Y");
-  lintel::ClearScreen(door, 0);
+  lintel::ClearScreen(door, lintel::kBlack);
   lintel::ExitDoor(door, "Y");
 }
 

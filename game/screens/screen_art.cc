@@ -11,7 +11,7 @@
 namespace lintel {
 namespace {
 
-constexpr int kForegroundDefault = 7;
+constexpr int kForegroundDefault = kWhite;
 
 enum class Section { kNone, kPicture, kForeground, kBackground };
 
@@ -41,9 +41,9 @@ class SourceReader {
       : name_(name), picture_(picture), error_(error) {}
 
   bool Read(std::string_view source) {
-    picture_.cells.fill(Screen::Cell{' ', Attr(kForegroundDefault, 0)});
+    picture_.cells.fill(Screen::Cell{' ', Attr(kForegroundDefault, kBlack)});
     fg_.fill(kForegroundDefault);
-    bg_.fill(0);
+    bg_.fill(kBlack);
     std::vector<std::string> lines = SplitLines(source);
     for (size_t i = 0; i < lines.size(); ++i) {
       line_number_ = static_cast<int>(i) + 1;

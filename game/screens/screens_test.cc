@@ -13,11 +13,14 @@
 #include "door/status_line.h"
 #include "door/terminal.h"
 #include "door/testing/door_fixture.h"
+#include "game/screen_places.h"
 #include "game/screens/screen_art.h"
 #include "game/screens/testing/draw_check.h"
 
 namespace lintel {
 namespace {
+
+namespace game = bramwell;
 
 constexpr const char* kScreens[] = {"open", "regins", "main"};
 
@@ -98,21 +101,24 @@ struct Place {
   int width;
   const char* what;
 };
+constexpr int kAnswersToRowEnd = Screen::kCols - game::kAnswerSpan.col + 1;
 constexpr Place kGamePlaces[] = {
-    {5, 13, 5, "the question number (up to \" 339\") and the end of \"Bonus Question:\""},
-    {7, 1, 80, "the question (the row is blanked whole)"},
-    {8, 1, 80, "blanked at the end"},
-    {9, 23, 58, "answer A"},
-    {10, 23, 58, "answer B"},
-    {11, 23, 58, "answer C"},
-    {12, 1, 80, "blanked at the end"},
-    {13, 1, 80, "the prompt and a right bonus answer"},
-    {14, 1, 80, "the verdict"},
-    {16, 1, 80, "\"Final Stats:\""},
-    {17, 33, 8, "the right answers"},
-    {17, 69, 8, "the questions left"},
-    {19, 33, 8, "the wrong answers"},
-    {19, 61, 8, "the score"},
+    {game::kQuestionNumber.row, game::kQuestionNumber.col, 5,
+     "the question number (up to \" 339\") and the end of \"Bonus Question:\""},
+    {game::kQuestionText.row, 1, 80, "the question (the row is blanked whole)"},
+    {game::kQuestionText.row + 1, 1, 80, "blanked at the end"},
+    {game::kFirstAnswerRow, game::kAnswerSpan.col, kAnswersToRowEnd, "answer A"},
+    {game::kFirstAnswerRow + 1, game::kAnswerSpan.col, kAnswersToRowEnd, "answer B"},
+    {game::kFirstAnswerRow + 2, game::kAnswerSpan.col, kAnswersToRowEnd, "answer C"},
+    {game::kFirstAnswerRow + game::kAnswerCount, 1, 80, "blanked at the end"},
+    {game::kChoicePrompt.row, 1, 80, "the prompt and a right bonus answer"},
+    {game::kVerdict.row, 1, 80, "the verdict"},
+    {game::kFinalStatsHeading.row, 1, 80, "\"Final Stats:\""},
+    {game::kRightAnswers.row, game::kRightAnswers.col, game::kCounterWidth, "the right answers"},
+    {game::kQuestionsLeft.row, game::kQuestionsLeft.col, game::kCounterWidth,
+     "the questions left"},
+    {game::kWrongAnswers.row, game::kWrongAnswers.col, game::kCounterWidth, "the wrong answers"},
+    {game::kScore.row, game::kScore.col, game::kCounterWidth, "the score"},
 };
 
 TEST_F(ShownScreenTest, GameScreenLeavesTheGamesPlacesFree) {
@@ -130,27 +136,28 @@ TEST_F(ShownScreenTest, GameScreenLeavesTheGamesPlacesFree) {
 TEST_F(ShownScreenTest, GameScreenLabelsEndOneBlankBeforeTheirValues) {
   Show("main");
   struct Value {
-    int row;
-    int col;
+    game::ScreenPlace place;
     const char* text;
   } values[] = {
-      {5, 13, " 12"}, {17, 33, " 8"}, {17, 69, " 12"}, {19, 33, " 3"}, {19, 61, "10,500"},
+      {game::kQuestionNumber, " 12"}, {game::kRightAnswers, " 8"}, {game::kQuestionsLeft, " 12"},
+      {game::kWrongAnswers, " 3"},    {game::kScore, "10,500"},
   };
   for (const Value& v : values) {
     SCOPED_TRACE(v.text);
-    Display(door, v.text, {.fg = kLightCyan, .row = v.row, .col = v.col, .newline = 1});
-    const int first = v.col + (v.text[0] == ' ' ? 1 : 0);
-    EXPECT_TRUE(Blank(screen.at(v.row, first - 1)));
-    EXPECT_FALSE(Blank(screen.at(v.row, first - 2))) << "no label before column " << first - 1;
+    const int row = v.place.row;
+    Display(door, v.text, {.fg = kLightCyan, .row = row, .col = v.place.col, .newline = 1});
+    const int first = v.place.col + (v.text[0] == ' ' ? 1 : 0);
+    EXPECT_TRUE(Blank(screen.at(row, first - 1)));
+    EXPECT_FALSE(Blank(screen.at(row, first - 2))) << "no label before column " << first - 1;
   }
 }
 
 // The answers' letters stand before the answers, in columns 21 and 22 of rows 9 to 11.
 TEST_F(ShownScreenTest, GameScreenLettersTheAnswers) {
   Show("main");
-  EXPECT_EQ(screen.RowText(9).substr(20, 4), "A)  ");
-  EXPECT_EQ(screen.RowText(10).substr(20, 4), "B)  ");
-  EXPECT_EQ(screen.RowText(11).substr(20, 4), "C)  ");
+  EXPECT_EQ(screen.RowText(game::kFirstAnswerRow).substr(20, 4), "A)  ");
+  EXPECT_EQ(screen.RowText(game::kFirstAnswerRow + 1).substr(20, 4), "B)  ");
+  EXPECT_EQ(screen.RowText(game::kFirstAnswerRow + 2).substr(20, 4), "C)  ");
 }
 
 // The blanking after every answer takes nothing of the picture, so the labels and the answers'
@@ -160,32 +167,45 @@ TEST_F(ShownScreenTest, GameScreenLettersTheAnswers) {
 TEST_F(ShownScreenTest, GameScreenBlankingTakesOnlyTheQuestionLabelAndTheLetters) {
   Show("main");
   const std::string before = screen.Dump();
-  ClrEol(door, 7, 1, 0);
-  for (int row : {9, 10, 11}) ClrMol(door, row, 23, 30, 0);
-  ClrMol(door, 14, 50, 28, 0);
-  ClrMol(door, 5, 13, 3, 0);
-  for (auto [row, col] : {std::pair{17, 33}, {17, 69}, {19, 33}, {19, 61}}) {
-    ClrMol(door, row, col, 8, 0);
+  auto blank = [&](const game::ScreenSpan& span) {
+    ClrMol(door, span.row, span.col, span.width, kBlack);
+  };
+  ClrEol(door, game::kQuestionText.row, 1, kBlack);
+  for (int i = 0; i < game::kAnswerCount; ++i) {
+    blank({game::kAnswerSpan.row + i, game::kAnswerSpan.col, game::kAnswerSpan.width});
+  }
+  blank(game::kVerdictSpan);
+  blank(game::kQuestionNumberSpan);
+  for (const game::ScreenPlace& counter :
+       {game::kRightAnswers, game::kQuestionsLeft, game::kWrongAnswers, game::kScore}) {
+    blank({counter.row, counter.col, game::kCounterWidth});
   }
   EXPECT_EQ(screen.Dump(), before);
 
-  ClrMol(door, 5, 3, 15, 0);
-  for (int row = 7; row <= 14; ++row) ClrEol(door, row, 1, 0);
-  ClrEol(door, 16, 1, 0);
+  const game::ScreenSpan heading = game::kHeadingSpan;
+  const int heading_end = heading.col + heading.width - 1;
+  const int first_row = game::kQuestionText.row;
+  blank(heading);
+  for (int row = first_row; row <= game::kPlayAreaLastRow; ++row) ClrEol(door, row, 1, kBlack);
+  ClrEol(door, game::kFinalStatsHeading.row, 1, kBlack);
 
   const std::string after = screen.Dump();
+  const int letters_end = game::kFirstAnswerRow + game::kAnswerCount - 1;
   for (int row = 1; row <= 23; ++row) {
     for (int col = 1; col <= Screen::kCols; ++col) {
       const size_t i = static_cast<size_t>((row - 1) * 81 + col - 1);
-      if (row == 5 && col >= 3 && col <= 17) continue;
-      if (row >= 9 && row <= 11 && (col == 21 || col == 22)) continue;
+      if (row == heading.row && col >= heading.col && col <= heading_end) continue;
+      if (row >= game::kFirstAnswerRow && row <= letters_end && (col == 21 || col == 22)) continue;
       EXPECT_EQ(after[i], before[i]) << "row " << row << ", column " << col;
     }
   }
-  for (int col = 1; col <= 17; ++col) {
-    EXPECT_FALSE(std::isalnum(screen.at(5, col).ch)) << "row 5, column " << col;
+  for (int col = 1; col <= heading_end; ++col) {
+    EXPECT_FALSE(std::isalnum(screen.at(heading.row, col).ch))
+        << "row " << heading.row << ", column " << col;
   }
-  for (int row = 7; row <= 14; ++row) EXPECT_EQ(screen.RowText(row), std::string(80, ' '));
+  for (int row = first_row; row <= game::kPlayAreaLastRow; ++row) {
+    EXPECT_EQ(screen.RowText(row), std::string(80, ' '));
+  }
 }
 
 }  // namespace
