@@ -12,6 +12,7 @@
 #include "door/screen_ops.h"
 #include "door/screen_rows.h"
 #include "door/serial.h"
+#include "platform/text.h"
 
 namespace lintel {
 
@@ -95,11 +96,10 @@ void RenderMarkup(const Door& door, std::string& rendered, std::string& plain, i
 }
 
 // Only the letters a-z and A-Z change: the texts are code page 437, whatever the locale says.
-void ConvertCase(std::string& text, int textcase) {
-  for (char& c : text) {
-    if (textcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (textcase == -1 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+std::string CaseConverted(std::string_view text, int textcase) {
+  if (textcase == 1) return UpperCase(text);
+  if (textcase == -1) return LowerCase(text);
+  return std::string(text);
 }
 
 }  // namespace
@@ -155,8 +155,7 @@ void Display(Door& door, std::string_view text, const DisplayArgs& args) {
   // Position and case.
   int cur_row = row != 0 ? row : st.CurRow;
   int cur_col = col != 0 ? col : st.CurCol;
-  std::string body(text);
-  ConvertCase(body, textcase);
+  const std::string body = CaseConverted(text, textcase);
 
   // The rendered and the plain copy.
   std::string rendered = Sequence(door, fg, bg, blink != 0) + body;

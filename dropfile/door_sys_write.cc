@@ -4,17 +4,13 @@
 // a file that had lines after the 52nd gets all 52 back and then those lines.
 #include <string>
 
-#include "dropfile/conversions.h"
 #include "dropfile/door_sys.h"
 #include "dropfile/drop_lines.h"
+#include "platform/text.h"
 
 namespace lintel {
 namespace {
 
-std::string WithoutLeadingBlanks(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
 
 }  // namespace
 
@@ -44,7 +40,7 @@ std::string FormatDoorSys(const CallerRecord& rec) {
   w.Number(rec.PageLength);
   w.Text(rec.ExpertMode);
   w.Text(rec.Conferences);
-  w.Text(WithoutLeadingBlanks(rec.Conference));
+  w.Text(std::string(TrimStart(rec.Conference)));
   w.Text(rec.ExpirationDate);
   w.Number(rec.UserRecord);
   w.Text(rec.Protocol);

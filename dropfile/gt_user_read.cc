@@ -69,9 +69,9 @@ void ParseGtUser(const std::string& content, const LocalTime& now, CallerRecord&
   size_t comma = speed.find(',');
   if (comma != std::string::npos) {
     std::string_view port = std::string_view(speed).substr(0, comma);
-    rec.LockedSpeed = std::string(port.substr(std::min(port.find_first_not_of(' '), port.size())));
+    rec.LockedSpeed = std::string(TrimStart(port));
     std::string_view connect = std::string_view(speed).substr(comma + 1);
-    rec.ConnectSpeed = std::string(connect.substr(0, connect.find_last_not_of(' ') + 1));
+    rec.ConnectSpeed = std::string(TrimEnd(connect));
   } else {
     rec.ConnectSpeed = speed;
   }

@@ -17,8 +17,9 @@ std::string_view TrimStart(std::string_view text, std::string_view chars = " ");
 std::string_view TrimEnd(std::string_view text, std::string_view chars = " ");
 // Blanks (32) removed at both ends.
 std::string Trim(std::string_view text);
-// Letters a-z upper-cased.
+// Letters a-z upper-cased, or A-Z lower-cased.
 std::string UpperCase(std::string_view text);
+std::string LowerCase(std::string_view text);
 // Bytes below 32 and 127 made blanks: a text from outside (a caller's name) that is shown to
 // callers then moves no cursor, starts no control sequence and keeps to its line of a file.
 std::string ControlsAsBlanks(std::string_view text);

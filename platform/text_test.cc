@@ -18,6 +18,7 @@ TEST(TextHelpersTest, TrimUpperCaseAndNumberTexts) {
   EXPECT_EQ(TrimEnd(" a \t\r", " \t\r"), " a");
   EXPECT_EQ(TrimEnd("\r\r", "\r"), "");
   EXPECT_EQ(UpperCase("gr rip-z{\x82"), "GR RIP-Z{\x82");
+  EXPECT_EQ(LowerCase("GR RIP-Z@\x90"), "gr rip-z@\x90");
   EXPECT_EQ(ControlsAsBlanks("a\x1b[2J\tb\x7f\x80"), "a [2J b \x80");
   EXPECT_EQ(NumberText(250), "250");
   EXPECT_EQ(NumberText(-3), "-3");

@@ -12,6 +12,7 @@
 #include "platform/testing/fakes.h"
 #include "platform/testing/faulty_files.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/text.h"
 
 namespace lintel {
 namespace {

@@ -4,12 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/text.h"
 
 namespace lintel::e2e {
 
@@ -120,12 +121,7 @@ void DoorDir::PrepareGame() const {
   }
 }
 
-std::string DoorDir::UpperCaseDoorSysPath() const {
-  std::string line = PathOf("DOOR.SYS");
-  std::transform(line.begin(), line.end(), line.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return line;
-}
+std::string DoorDir::UpperCaseDoorSysPath() const { return UpperCase(PathOf("DOOR.SYS")); }
 
 void DoorDir::WriteFile(const std::string& name, const std::string& content, mode_t mode) const {
   {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "platform/text.h"
 #include "tests/e2e/door_dir.h"
 #include "tests/e2e/door_process.h"
 
@@ -252,20 +253,13 @@ ino_t InodeOf(const std::string& path) {
   return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-std::string UpperCased(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // One visit under `format` in a fresh directory, the caller hanging up at the first pause.
 // Returns false, having checked nothing, when the visit crossed the turn of a minute: the minutes
 // the door wrote back may then have been counted before or after it.
 bool VisitWithinOneMinute(const Format& format) {
   DoorDir dir;
   const int logon = MinuteNow();
-  dir.WriteConfig(UpperCased(dir.PathOf(format.drop_file)));
+  dir.WriteConfig(UpperCase(dir.PathOf(format.drop_file)));
   format.write(dir, logon);
   std::map<std::string, ino_t> inodes;
   for (const std::string& name : dir.Entries()) inodes[name] = InodeOf(dir.PathOf(name));
@@ -310,7 +304,7 @@ TEST(DropFileVisitTest, Door32SysIsReadAndLeftAsItWas) {
   DoorDir dir;
   dir.PrepareGame();
   dir.WriteFile("bramwell.cfg",
-                JoinLines({UpperCased(dir.PathOf("door32.sys")), "Bramwell Test BBS", "Sysop",
+                JoinLines({UpperCase(dir.PathOf("door32.sys")), "Bramwell Test BBS", "Sysop",
                            "Name", "1"},
                           "\r\n"),
                 0644);

@@ -25,8 +25,7 @@ char RightAnswerShown(const std::filesystem::path& tmpl, const std::string& show
     std::optional<std::string> records =
         ReadWholeFile((tmpl / ("quesnu" + std::to_string(f))).string());
     for (size_t at = 0; records && at + 166 <= records->size(); at += 166) {
-      std::string question = records->substr(at, 75);
-      question.erase(question.find_last_not_of(' ') + 1);
+      std::string question(TrimEnd(std::string_view(*records).substr(at, 75)));
       if (!question.empty() && shown.find(question) != std::string::npos) {
         return (*records)[at + 165];
       }
