@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game_config.h"
+#include "doordir/config_file.h"
 #include "platform/fault.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

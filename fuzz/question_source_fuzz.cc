@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/question_record.h"
+#include "doordir/question_record.h"
 #include "questions/question_source.h"
 
 namespace {
@@ -23,29 +23,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   lintel::ParsedSource parsed = lintel::ParseQuestionSource(bytes, "fuzz.txt");
   if (parsed.errors.empty()) {
-    for (const auto& file : parsed.files) Check(file.size() == 10);
+    // Ten questions for each file the source holds, none for the others.
+    for (size_t n = 0; n < parsed.files.size(); ++n) {
+      Check(parsed.files[n].size() == (parsed.present[n] ? 10u : 0u));
+    }
   }
 
-  std::vector<lintel::QuestionRecord> records;
+  std::vector<bramwell::QuestionRecord> records;
   for (size_t i = 0; i < 10; ++i) {
-    lintel::QuestionRecordBytes record;
+    bramwell::QuestionRecordBytes record;
     record.fill(' ');
     for (size_t j = 0; j < record.size(); ++j) {
       size_t at = i * record.size() + j;
       if (at < size) record[j] = bytes[at];
     }
-    records.push_back(lintel::DecodeQuestionRecord(record));
+    records.push_back(bramwell::DecodeQuestionRecord(record));
   }
   std::vector<std::string> problems;
   std::string source = lintel::FormatQuestionFile(7, records, problems);
   lintel::ParsedSource again = lintel::ParseQuestionSource(source, "dump.txt");
-  // The other 33 files are missing from this source; nothing else may be wrong with it.
+  // A source of one file is a whole source: nothing may be wrong with it.
   if (problems.empty()) {
-    Check(again.errors.size() == 33);
-    Check(again.files[6].size() == 10);
+    Check(again.errors.empty());
+    Check(again.present[6] && again.files[6].size() == 10);
     for (size_t i = 0; i < 10; ++i) {
-      Check(lintel::EncodeQuestionRecord(again.files[6][i]) ==
-            lintel::EncodeQuestionRecord(records[i]));
+      Check(bramwell::EncodeQuestionRecord(again.files[6][i]) ==
+            bramwell::EncodeQuestionRecord(records[i]));
     }
   }
   return 0;

@@ -8,12 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "game/question_record.h"
+#include "doordir/question_record.h"
 
 namespace bramwell {
 
-inline constexpr int kQuestionFileCount = 34;
-inline constexpr int kQuestionsPerFile = 10;
 inline constexpr int kPickCount = kQuestionFileCount * kQuestionsPerFile;
 
 // A question: file number 1-34 (quesnu1 ... quesnu34) and record number 1-10.
@@ -40,7 +38,7 @@ struct GameState {
   int32_t Score = 0;
   int16_t QuestionNumber = 1;
   Pick pick;
-  lintel::QuestionRecord question;
+  QuestionRecord question;
   std::string AskedLog;  // "qask" + node number + ".dat"
   // Picks found unreadable in this visit (a missing or short question file): never drawn
   // again, so a game with broken files still ends.

@@ -24,12 +24,6 @@ constexpr int32_t kScanBlockRecords = 256;
 // ever covers it, but the maintenance program's whole-file lock does.
 constexpr int64_t kAppendGateOffset = int64_t{kMaxPlayerRecords} * kPlayerRecordSize;
 
-std::string Fixed(std::string_view text, size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
-
 int64_t OffsetOf(int32_t index) { return int64_t{index} * kPlayerRecordSize; }
 
 // The number of whole records; a partial record at the end does not count.
@@ -82,27 +76,8 @@ void WriteRecord(lintel::Door& door, RecordFile& file, int32_t index, const Play
 
 }  // namespace
 
-PlayerRecord DecodePlayerRecord(const char* bytes) {
-  PlayerRecord record;
-  record.PlayerName.assign(bytes, kPlayerNameWidth);
-  record.LastPlayed.assign(bytes + kPlayerNameWidth, kLastPlayedWidth);
-  std::copy_n(bytes + kPlayerNameWidth + kLastPlayedWidth, kPlayerReservedWidth,
-              record.Reserved.begin());
-  return record;
-}
-
-PlayerRecordBytes EncodePlayerRecord(const PlayerRecord& record) {
-  PlayerRecordBytes bytes;
-  std::string name = Fixed(record.PlayerName, kPlayerNameWidth);
-  std::string date = Fixed(record.LastPlayed, kLastPlayedWidth);
-  auto out = std::copy(name.begin(), name.end(), bytes.begin());
-  out = std::copy(date.begin(), date.end(), out);
-  std::copy(record.Reserved.begin(), record.Reserved.end(), out);
-  return bytes;
-}
-
 std::string PlayerKey(std::string_view user_name) {
-  return Fixed(lintel::UpperCase(user_name), kPlayerNameWidth);
+  return PlayerNameField(lintel::UpperCase(user_name));
 }
 
 PlayerCheck CheckPlayer(lintel::Door& door, std::unique_ptr<RecordFile>& kept_open) {

@@ -26,16 +26,6 @@ std::string Record(const std::string& name, const std::string& date,
   return key + date + reserved;
 }
 
-TEST(PlayerRecordTest, CodecKeepsEveryByte) {
-  std::string bytes = Record("JOHN CALLER", "01-02-1995", std::string(52, 'r'));
-  PlayerRecord record = DecodePlayerRecord(bytes.data());
-  EXPECT_EQ(record.PlayerName, "JOHN CALLER" + std::string(19, ' '));
-  EXPECT_EQ(record.LastPlayed, "01-02-1995");
-  EXPECT_EQ(record.Reserved[51], 'r');
-  PlayerRecordBytes again = EncodePlayerRecord(record);
-  EXPECT_EQ(std::string(again.data(), again.size()), bytes);
-}
-
 TEST(PlayerRecordTest, KeyIsUpperCaseCutOrPaddedToThirty) {
   EXPECT_EQ(PlayerKey("John Caller"), "JOHN CALLER" + std::string(19, ' '));
   EXPECT_EQ(PlayerKey("a name that is longer than thirty characters"),

@@ -27,16 +27,16 @@ int WholePart(double r, int n) {
 
 // The pick's record, or nothing when its file is missing or shorter than the record. Only the
 // records up to the pick's are read.
-std::optional<lintel::QuestionRecordBytes> ReadRecord(Door& door, const Pick& pick,
+std::optional<QuestionRecordBytes> ReadRecord(Door& door, const Pick& pick,
                                                       bool& file_missing) {
   const std::string name = QuestionFileName(pick.file);
   file_missing = lintel::FileMissing(door, name) != 0;
   if (file_missing) return std::nullopt;
-  const size_t wanted = static_cast<size_t>(pick.record) * lintel::kQuestionRecordSize;
+  const size_t wanted = static_cast<size_t>(pick.record) * kQuestionRecordSize;
   const std::string bytes = lintel::ReadHead(door.os.files, name, wanted);
   if (bytes.size() < wanted) return std::nullopt;
-  lintel::QuestionRecordBytes record;
-  std::copy_n(bytes.data() + wanted - lintel::kQuestionRecordSize, record.size(), record.begin());
+  QuestionRecordBytes record;
+  std::copy_n(bytes.data() + wanted - kQuestionRecordSize, record.size(), record.begin());
   return record;
 }
 
@@ -60,20 +60,18 @@ void ReportUnreadable(Door& door, GameState& game, const Pick& pick, bool file_m
 
 bool Fetch(Door& door, GameState& game, const Pick& pick, const std::string& log) {
   bool file_missing = false;
-  std::optional<lintel::QuestionRecordBytes> record = ReadRecord(door, pick, file_missing);
+  std::optional<QuestionRecordBytes> record = ReadRecord(door, pick, file_missing);
   if (!record) {
     ReportUnreadable(door, game, pick, file_missing);
     return false;
   }
   game.pick = pick;
-  game.question = lintel::DecodeQuestionRecord(*record);
+  game.question = DecodeQuestionRecord(*record);
   door.os.files.Append(log, PickLine(pick));
   return true;
 }
 
 }  // namespace
-
-std::string QuestionFileName(int file) { return "quesnu" + lintel::NumberText(file); }
 
 std::string AskedLogName(int node) { return "qask" + lintel::NumberText(node) + ".dat"; }
 

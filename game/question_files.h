@@ -1,8 +1,8 @@
 // The question files and the two logs of asked questions.
 //
 // Question files: "quesnu1" to "quesnu34" in the door's directory, each a file of 166-byte
-// question records (game/question_record.h) of which records 1 to 10 are asked, so 340
-// questions in all. A pick is a file number and a record number.
+// question records (their names and records: doordir/question_record.h) of which records 1 to
+// 10 are asked, so 340 questions in all. A pick is a file number and a record number.
 //
 // AskedLog ("qask" + node + ".dat", one per node) lists the picks asked in this visit; the
 // bonus-question log "qasked.dat", shared by all nodes, gets the pick of every bonus question.
@@ -22,8 +22,6 @@ namespace bramwell {
 
 inline constexpr char kBonusLogName[] = "qasked.dat";
 
-// "quesnu" and the file number.
-std::string QuestionFileName(int file);
 // This node's asked-question log: "qask" and the node number, ".dat" (node 1: qask1.dat).
 std::string AskedLogName(int node);
 // A log line: "12,7" and CR LF.

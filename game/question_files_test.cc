@@ -101,7 +101,7 @@ TEST_F(DrawTest, FetchesReadTheRecordAndLogThePick) {
   RemoteAnsiCaller();
   WriteQuestionFiles([](int f, int) { return f % 2 ? 'B' : 'C'; });
   ASSERT_TRUE(FetchRegular(door, game, {3, 10}));
-  EXPECT_EQ(lintel::TrimPadding(game.question.QuestionText), "Question 3,10");
+  EXPECT_EQ(TrimPadding(game.question.QuestionText), "Question 3,10");
   EXPECT_EQ(game.question.CorrectLetter, 'B');
   EXPECT_EQ(game.pick, (Pick{3, 10}));
   ASSERT_TRUE(FetchBonus(door, game, {4, 1}));

@@ -50,7 +50,7 @@ void ShowQuestion(Door& door, const GameState& game, bool numbered) {
     Display(door, lintel::SignedText(game.QuestionNumber),
             At(kQuestionNumber, {.fg = lintel::kBrightWhite, .newline = 1}));
   }
-  const lintel::QuestionRecord& q = game.question;
+  const QuestionRecord& q = game.question;
   Display(door, Shown(q.QuestionText), At(kQuestionText, {.fg = lintel::kYellow, .newline = 1}));
   const std::string* answers[kAnswerCount] = {&q.AnswerA, &q.AnswerB, &q.AnswerC};
   for (int i = 0; i < kAnswerCount; ++i) {

@@ -13,6 +13,7 @@
 #include "door/dosutil.h"
 #include "door/screen_ops.h"
 #include "door/serial.h"
+#include "doordir/top_ten_file.h"
 #include "dropfile/conversions.h"
 #include "platform/fault.h"
 #include "platform/files.h"
@@ -51,7 +52,7 @@ int32_t ScoreOf(std::string_view text) {
 
 }  // namespace
 
-std::string TopTenDataFile(const Door& door) { return lintel::Trim(door.id.BulletinBase) + ".BUL"; }
+std::string TopTenDataFile(const Door& door) { return TopTenDataFileName(door.id.BulletinBase); }
 
 std::string TopTenLockFile(const Door& door) { return lintel::Trim(door.id.BulletinBase) + ".LCK"; }
 

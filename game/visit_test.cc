@@ -250,13 +250,13 @@ TEST_F(VisitTest, MissingQuestionFileIsReportedAndAnotherQuestionDrawn) {
 // Bytes below 32 in a question's texts are shown as blanks, never sent as control codes; a
 // lower-case CorrectLetter matches no key.
 TEST_F(VisitTest, BadQuestionRecordIsShownSafelyAndScoredAsStored) {
-  lintel::QuestionRecord q;
+  QuestionRecord q;
   q.QuestionText = std::string("Bad\x1b[2J\r\nquestion\0", 19);
   q.AnswerA = "One\x07";
   q.AnswerB = "Two";
   q.AnswerC = "Three";
   q.CorrectLetter = 'a';
-  lintel::QuestionRecordBytes bytes = lintel::EncodeQuestionRecord(q);
+  QuestionRecordBytes bytes = EncodeQuestionRecord(q);
   dir.Write("quesnu1", std::string(bytes.data(), bytes.size()));
   WriteConfig("1");
   options.random = PicksInOrder({{1, 1}});

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 
+#include "doordir/player_record.h"
 #include "platform/files.h"
 
 namespace lintel {
@@ -120,7 +121,7 @@ void ResetPlayerFile(const std::string& dir, Clock& clock, const PauseFor& pause
   PosixFiles files(dir);
   std::set<std::string> deleted;
   for (int i = 0; i <= kMostVariants; ++i) {
-    std::string path = files.Locate(kPlayerFileName);
+    std::string path = files.Locate(bramwell::kPlayerFileName);
     if (!NameExists(path) || deleted.count(path) != 0) return;
     if (i == kMostVariants) {
       throw ResetError(path + " is left: more than " + std::to_string(kMostVariants) +

@@ -17,9 +17,6 @@
 
 namespace lintel {
 
-// The game's player file in the door directory.
-inline constexpr char kPlayerFileName[] = "player.dat";
-
 // How long the reset waits for the nodes' record locks, and how often it tries again.
 inline constexpr int64_t kPlayerLockWaitMs = 5000;
 inline constexpr int64_t kPlayerLockRetryMs = 50;

@@ -14,8 +14,6 @@
 namespace lintel {
 namespace {
 
-std::string FileName(int number) { return "quesnu" + std::to_string(number); }
-
 // The check that Replace makes before it writes: the file, when there is one, is a regular file
 // that may be written, through no link but one of its owner. Throws the fault Replace would.
 void CheckWritable(Files& files, const std::string& name) {
@@ -49,7 +47,7 @@ void WriteQuestionFiles(const std::string& dir, const QuestionFiles& files,
   std::vector<std::string> written;
   try {
     for (int n = 1; n <= kQuestionFileCount; ++n) {
-      if (present[n - 1]) CheckWritable(disk, FileName(n));
+      if (present[n - 1]) CheckWritable(disk, QuestionFileName(n));
     }
     for (int n = 1; n <= kQuestionFileCount; ++n) {
       if (!present[n - 1]) continue;
@@ -58,8 +56,8 @@ void WriteQuestionFiles(const std::string& dir, const QuestionFiles& files,
         QuestionRecordBytes encoded = EncodeQuestionRecord(record);
         bytes.append(encoded.begin(), encoded.end());
       }
-      disk.Replace(FileName(n), bytes);
-      written.push_back(FileName(n));
+      disk.Replace(QuestionFileName(n), bytes);
+      written.push_back(QuestionFileName(n));
     }
   } catch (const Fault& fault) {
     std::string message = std::string("cannot ") + fault.what() + "; ";
@@ -78,14 +76,14 @@ std::vector<std::string> MissingQuestionFiles(const std::string& dir) {
   PosixFiles disk(dir);
   std::vector<std::string> missing;
   for (int n = 1; n <= kQuestionFileCount; ++n) {
-    if (!disk.HasAttributes(FileName(n))) missing.push_back(FileName(n));
+    if (!disk.HasAttributes(QuestionFileName(n))) missing.push_back(QuestionFileName(n));
   }
   return missing;
 }
 
 QuestionFileRead ReadQuestionFile(Files& files, int number) {
   QuestionFileRead result;
-  const std::string name = FileName(number);
+  const std::string name = QuestionFileName(number);
   const std::string located = files.Locate(name);
   struct stat st;
   if (lstat(located.c_str(), &st) != 0) {

@@ -15,9 +15,10 @@ constexpr std::string_view kBlanksAndCr = " \t\r";
 
 // The file number of a "[quesnuN]" line, or nullopt when the line is not one.
 std::optional<int> SectionNumber(std::string_view line) {
-  constexpr std::string_view kOpen = "[quesnu";
-  if (!line.starts_with(kOpen) || !line.ends_with("]")) return std::nullopt;
-  std::string_view digits = line.substr(kOpen.size(), line.size() - kOpen.size() - 1);
+  if (!line.starts_with('[') || !line.ends_with(']')) return std::nullopt;
+  std::string_view name = line.substr(1, line.size() - 2);
+  if (!name.starts_with(kQuestionFilePrefix)) return std::nullopt;
+  std::string_view digits = name.substr(kQuestionFilePrefix.size());
   if (digits.empty() || digits.size() > 2 || digits[0] == '0') return std::nullopt;
   int number = 0;
   for (char c : digits) {
@@ -87,7 +88,7 @@ class SourceReader {
     int& first = section_line_[*number - 1];
     if (first != 0) {
       lost_section_ = true;
-      return Error(line_, "[quesnu" + std::to_string(*number) + "] again (first on line " +
+      return Error(line_, "[" + QuestionFileName(*number) + "] again (first on line " +
                               std::to_string(first) + ")");
     }
     first = line_;
@@ -99,7 +100,7 @@ class SourceReader {
     size_t count = result_.files[section_ - 1].size() + bad_questions_;
     if (count != kQuestionsPerFile) {
       Error(section_line_[section_ - 1],
-            "quesnu" + std::to_string(section_) + " has " + std::to_string(count) +
+            QuestionFileName(section_) + " has " + std::to_string(count) +
                 (count == 1 ? " question" : " questions") + "; a question file holds 10");
     }
     section_ = 0;
@@ -240,7 +241,7 @@ ParsedSource ParseQuestionSource(std::string_view text, std::string_view name) {
 
 std::string FormatQuestionFile(int number, const std::vector<QuestionRecord>& records,
                                std::vector<std::string>& problems) {
-  std::string name = "quesnu" + std::to_string(number);
+  std::string name = QuestionFileName(number);
   std::string out = "[" + name + "]\n";
   for (size_t i = 0; i < records.size(); ++i) {
     const QuestionRecord& record = records[i];

@@ -24,12 +24,23 @@
 #include <string_view>
 #include <vector>
 
-#include "game/question_record.h"
+#include "doordir/question_record.h"
 
 namespace lintel {
 
-inline constexpr int kQuestionFileCount = 34;
-inline constexpr int kQuestionsPerFile = 10;
+// The question files' names and records, as the door reads them.
+using bramwell::DecodeQuestionRecord;
+using bramwell::EncodeQuestionRecord;
+using bramwell::kAnswerWidth;
+using bramwell::kQuestionFileCount;
+using bramwell::kQuestionFilePrefix;
+using bramwell::kQuestionRecordSize;
+using bramwell::kQuestionsPerFile;
+using bramwell::kQuestionTextWidth;
+using bramwell::QuestionFileName;
+using bramwell::QuestionRecord;
+using bramwell::QuestionRecordBytes;
+using bramwell::TrimPadding;
 
 // The records of quesnu1 to quesnu34, index 0 for quesnu1.
 using QuestionFiles = std::array<std::vector<QuestionRecord>, kQuestionFileCount>;

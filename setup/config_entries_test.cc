@@ -15,29 +15,6 @@ TEST(ConfigEntriesTest, EntriesAreTrimmedOfBlanksOnly) {
   EXPECT_EQ(SavedEntry("\tx\t", true), "\tx\t");
 }
 
-TEST(ConfigEntriesTest, AnEntryIsWrittenOnlyWhenItReadsBackAsOneItem) {
-  struct Case {
-    const char* entry;
-    bool one_item;
-  } cases[] = {
-      {"", true},
-      {"The Bramwell BBS", true},
-      {"Joe's \"Trivia\" Board", true},  // quotes inside an unquoted item are text
-      {"Smith, Jr", false},
-      {",", false},
-      {"\"Smith, Jr\"", true},
-      {"\"\"", true},
-      {"\"", false},             // a quote that never closes would swallow the next lines
-      {"\"Smith", false},
-      {"\"Smith\" Jr", false},   // text after the closing quote
-      {"\"a\"b\"", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.entry);
-    EXPECT_EQ(IsOneItem(c.entry), c.one_item);
-  }
-}
-
 TEST(ConfigEntriesTest, QuotesAreKeptOnlyWhereTheGameNeedsThem) {
   struct Case {
     const char* typed;
@@ -65,11 +42,12 @@ TEST(ConfigEntriesTest, QuotesAreKeptOnlyWhereTheGameNeedsThem) {
 }
 
 TEST(ConfigEntriesTest, TheFileIsTheFiveEntriesEachEndedByCrLf) {
-  ConfigEntries entries{"c:\\wc40\\wcwork\\node1\\door.sys", "Bramwell BBS", "Ann", "Smith",
+  bramwell::ConfigEntries entries{"c:\\wc40\\wcwork\\node1\\door.sys", "Bramwell BBS", "Ann", "Smith",
                         "20"};
   EXPECT_TRUE(TextEntriesComplete(entries));
-  EXPECT_EQ(ConfigFileText(entries),
+  EXPECT_EQ(bramwell::ConfigFileText(entries),
             "c:\\wc40\\wcwork\\node1\\door.sys\r\nBramwell BBS\r\nAnn\r\nSmith\r\n20\r\n");
+  using bramwell::ConfigEntries;
   for (std::string ConfigEntries::*text :
        {&ConfigEntries::drop_file_path, &ConfigEntries::bbs_name,
         &ConfigEntries::sysop_first_name, &ConfigEntries::sysop_last_name}) {

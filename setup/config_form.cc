@@ -10,6 +10,11 @@ namespace lintel {
 
 namespace {
 
+using bramwell::ConfigEntries;
+using bramwell::ConfigFileText;
+using bramwell::kConfigFileName;
+using bramwell::kDefaultQuestionsEntry;
+
 constexpr char kTitle[] = " BRAMWELL TRIVIA CONFIGURATION PROGRAM ";
 constexpr char kExample[] = "  eg. c:\\wc40\\wcwork\\node1\\door.sys  ";
 constexpr char kRedo[] = "Redo from start";
@@ -42,7 +47,7 @@ constexpr FormEntry kEntries[] = {
     {"Enter Sysop's LAST Name          :", 14, 36, 33, Attr(kBrightWhite, kBlue),
      &ConfigEntries::sysop_last_name, "", true},
     {"Number of questions per day:", 16, 70, 3, Attr(kBrightWhite, kBlue),
-     &ConfigEntries::questions_per_day, kDefaultQuestionsPerDay, true},
+     &ConfigEntries::questions_per_day, kDefaultQuestionsEntry, true},
 };
 
 // One entry, read again after "Redo from start" until it can be saved (SavedEntry).
@@ -90,7 +95,7 @@ FormOutcome RunConfigForm(Screen& screen, Presenter& presenter, Keyboard& keyboa
     }
     entries.*entry.value = *item;
   }
-  if (entries.questions_per_day.empty()) entries.questions_per_day = kDefaultQuestionsPerDay;
+  if (entries.questions_per_day.empty()) entries.questions_per_day = kDefaultQuestionsEntry;
 
   screen.SetCursor(kEndRow, 1);
   if (!TextEntriesComplete(entries)) {

@@ -1,9 +1,11 @@
 #include "setup/door_template.h"
 
+#include "doordir/question_record.h"
+
 namespace lintel {
 
 bool IsTemplateFile(const std::string& name) {
-  return name == "BRAMWELL.DOC" || name.starts_with("quesnu") ||
+  return name == "BRAMWELL.DOC" || name.starts_with(bramwell::kQuestionFilePrefix) ||
          (name.size() > 4 && name.ends_with(".ans"));
 }
 

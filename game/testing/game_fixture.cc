@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/question_record.h"
+#include "doordir/question_record.h"
 
 namespace bramwell {
 
@@ -43,13 +43,13 @@ void GameTest::WriteQuestionFiles(const std::function<char(int, int)>& letter,
     if (skip) continue;
     std::string content;
     for (int r = 1; r <= records; ++r) {
-      lintel::QuestionRecord q;
+      QuestionRecord q;
       q.QuestionText = "Question " + std::to_string(f) + "," + std::to_string(r);
       q.AnswerA = "Answer A";
       q.AnswerB = "Answer B";
       q.AnswerC = "Answer C";
       q.CorrectLetter = letter(f, r);
-      lintel::QuestionRecordBytes bytes = lintel::EncodeQuestionRecord(q);
+      QuestionRecordBytes bytes = EncodeQuestionRecord(q);
       content.append(bytes.data(), bytes.size());
     }
     dir.Write("quesnu" + std::to_string(f), content);

@@ -1,6 +1,7 @@
-// One question of a question file: a fixed record of 166 bytes, no header, record n at byte
-// (n - 1) x 166. Texts are code page 437, stored at their full width and padded on the right
-// with blanks; the record holds no numbers.
+// The question files of a door directory: "quesnu1" to "quesnu34", each a file of fixed
+// question records of 166 bytes, no header, record n at byte (n - 1) x 166. The door asks
+// records 1 to 10 of each file, 340 questions in all. Texts are code page 437, stored at their
+// full width and padded on the right with blanks; the record holds no numbers.
 //
 //   offset  width  field
 //        0     75  QuestionText
@@ -11,15 +12,25 @@
 //
 // The codec is pure: it touches no file and knows nothing of the door, so the question program
 // writes records through it as the door reads them.
-#ifndef GAME_QUESTION_RECORD_H_
-#define GAME_QUESTION_RECORD_H_
+#ifndef DOORDIR_QUESTION_RECORD_H_
+#define DOORDIR_QUESTION_RECORD_H_
 
 #include <array>
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
-namespace lintel {
+namespace bramwell {
+
+inline constexpr int kQuestionFileCount = 34;
+// The records of each file that the door asks.
+inline constexpr int kQuestionsPerFile = 10;
+// What every question file's name starts with; the file number follows.
+inline constexpr std::string_view kQuestionFilePrefix = "quesnu";
+
+// The name of question file `number` (1 to 34): "quesnu" and the number without blanks.
+std::string QuestionFileName(int number);
 
 inline constexpr size_t kQuestionTextWidth = 75;
 inline constexpr size_t kAnswerWidth = 30;
@@ -48,6 +59,6 @@ QuestionRecord DecodeQuestionRecord(std::span<const char, kQuestionRecordSize> b
 // The text of a field without the blanks that pad it on the right.
 std::string TrimPadding(const std::string& field);
 
-}  // namespace lintel
+}  // namespace bramwell
 
-#endif  // GAME_QUESTION_RECORD_H_
+#endif  // DOORDIR_QUESTION_RECORD_H_

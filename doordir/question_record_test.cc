@@ -1,10 +1,10 @@
-#include "game/question_record.h"
+#include "doordir/question_record.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace lintel {
+namespace bramwell {
 namespace {
 
 std::string Padded(const std::string& text, size_t width) {
@@ -70,4 +70,4 @@ TEST(QuestionRecordTest, FullWidthTextsFillTheirFieldsAndLongerOnesAreCut) {
 }
 
 }  // namespace
-}  // namespace lintel
+}  // namespace bramwell

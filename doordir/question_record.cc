@@ -1,11 +1,12 @@
-// The question record codec: fields laid end to end at fixed offsets, blank-padded.
-#include "game/question_record.h"
+// The question files' names and the record codec: fields laid end to end at fixed offsets,
+// blank-padded.
+#include "doordir/question_record.h"
 
 #include <algorithm>
 
 #include "platform/text.h"
 
-namespace lintel {
+namespace bramwell {
 namespace {
 
 constexpr size_t kQuestionOffset = 0;
@@ -28,6 +29,10 @@ std::string GetField(std::span<const char, kQuestionRecordSize> bytes, size_t of
 
 }  // namespace
 
+std::string QuestionFileName(int number) {
+  return std::string(kQuestionFilePrefix) + std::to_string(number);
+}
+
 QuestionRecordBytes EncodeQuestionRecord(const QuestionRecord& record) {
   QuestionRecordBytes bytes;
   PutField(bytes, kQuestionOffset, kQuestionTextWidth, record.QuestionText);
@@ -49,7 +54,7 @@ QuestionRecord DecodeQuestionRecord(std::span<const char, kQuestionRecordSize> b
 }
 
 std::string TrimPadding(const std::string& field) {
-  return std::string(TrimEnd(field));
+  return std::string(lintel::TrimEnd(field));
 }
 
-}  // namespace lintel
+}  // namespace bramwell
