@@ -3,9 +3,6 @@
 // directory DIR. Prints nothing when all goes well and ends with status 0; a reset that cannot
 // be done is told on standard error with status 1; a command line it does not take is told with
 // the usage on standard error and status 2, and nothing is deleted.
-#include <time.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -13,7 +10,11 @@
 
 #include "maint/player_reset.h"
 #include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/line.h"
 #include "platform/program_info.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -25,12 +26,6 @@ constexpr std::string_view kUsage =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
 
-void Sleep(int64_t ms) {
-  struct timespec left = {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,7 +34,13 @@ int main(int argc, char** argv) {
   const std::string& dir = arg.dir;
   try {
     lintel::PosixClock clock;
-    lintel::ResetPlayerFile(dir, clock, Sleep);
+    lintel::PosixFiles files(dir);
+    // Watching no line and no keyboard, the waiter only sleeps between tries.
+    lintel::NoLine no_line;
+    lintel::NoKeyboard no_keyboard;
+    lintel::PosixWaiter waiter(no_line, no_keyboard);
+    lintel::ResetPlayerFile(files, clock,
+                            [&](int64_t ms) { waiter.Wait(ms, lintel::WaitFor::kHangUp); });
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bramkeep: %s\n", e.what());

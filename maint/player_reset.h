@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace lintel {
 
@@ -30,10 +31,10 @@ class ResetError : public std::runtime_error {
 // Sleeps for the given milliseconds between tries (tests move a fake clock instead).
 using PauseFor = std::function<void(int64_t ms)>;
 
-// Deletes the player file of the door directory `dir` (the current directory when empty). The
-// file is found without regard to case, as the game finds it, and every file of that name in
-// another letter case goes too (a PLAYER.DAT copied from a DOS disk beside the game's own), so
-// that the game finds none afterwards. Each file is opened for appending (nothing is written)
+// Deletes the player file of the door directory that `files` reads. The file is found without
+// regard to case, as the game finds it, and every file of that name in another letter case
+// goes too (a PLAYER.DAT copied from a DOS disk beside the game's own), so that the game finds
+// none afterwards. Each file is opened for appending (nothing is written)
 // and locked whole for writing, waiting while a node holds a record lock for up to
 // kPlayerLockWaitMs on `clock`, and then deleted. A symbolic link of that name is removed
 // itself, whether it leads anywhere or not, and never what it leads to. No player file is no
@@ -41,7 +42,7 @@ using PauseFor = std::function<void(int64_t ms)>;
 // Throws ResetError when a file cannot be opened, locked in time, or deleted, or when the name
 // is a directory, a named pipe, a device or a socket (never opened, so never waited on); a file
 // that was not deleted keeps its content.
-void ResetPlayerFile(const std::string& dir, Clock& clock, const PauseFor& pause);
+void ResetPlayerFile(Files& files, Clock& clock, const PauseFor& pause);
 
 }  // namespace lintel
 

@@ -15,6 +15,7 @@
 #include "gtest/gtest.h"
 #include "platform/files.h"
 #include "platform/testing/fakes.h"
+#include "platform/testing/faulty_files.h"
 #include "platform/testing/temp_dir.h"
 
 namespace lintel {
@@ -24,7 +25,8 @@ class PlayerResetTest : public ::testing::Test {
  protected:
   // The reset's pauses move the fake clock; `on_pause` runs at each of them.
   void Reset() {
-    ResetPlayerFile(dir.path(), clock, [this](int64_t ms) {
+    PosixFiles files(dir.path());
+    ResetPlayerFile(files, clock, [this](int64_t ms) {
       ++pauses;
       clock.Advance(ms);
       if (on_pause) on_pause();
@@ -88,6 +90,28 @@ TEST_F(PlayerResetTest, ALockHeldTooLongKeepsTheFileWhole) {
   }
   EXPECT_EQ(clock.MonotonicMillis(), kPlayerLockWaitMs);
   EXPECT_EQ(dir.Read("player.dat"), content);
+}
+
+// A node gives the name to a new file while the reset waits for its lock: that file is not the
+// one locked, so it stays.
+TEST_F(PlayerResetTest, AFileThatTookTheNameDuringTheWaitStays) {
+  dir.Write("player.dat", std::string(92, 'x'));
+  dir.Write("new.dat", std::string(92, 'n'));
+  PosixFiles files(dir.path());
+  std::unique_ptr<RecordFile> node = files.OpenRecords("player.dat", false);
+  node->Lock(0, 92);
+  on_pause = [&] {
+    ASSERT_EQ(rename(dir.File("new.dat").c_str(), dir.File("player.dat").c_str()), 0);
+    node->Unlock(0, 92);
+  };
+  try {
+    Reset();
+    FAIL() << "no error";
+  } catch (const ResetError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              dir.File("player.dat") + " was replaced during the reset; it was not deleted");
+  }
+  EXPECT_EQ(dir.Read("player.dat"), std::string(92, 'n'));
 }
 
 TEST_F(PlayerResetTest, AFileThatCannotBeDeletedIsAnError) {
@@ -162,6 +186,36 @@ TEST_F(PlayerResetTest, APipeASocketOrADeviceIsLeftAndReported) {
   }
 }
 
+// A disk that refuses a step of the reset: the reset says which step and why, and the file
+// stays whole.
+TEST_F(PlayerResetTest, AFaultOfTheDiskIsToldAndKeepsTheFile) {
+  using Op = FaultyFiles::Op;
+  struct Case {
+    Op op;
+    int err;
+    const char* message;
+  } cases[] = {
+      {Op::kOpenToRemove, EACCES, "cannot open player.dat (injected): Permission denied"},
+      {Op::kRemovableLock, ENOLCK, "cannot lock player.dat (injected): No locks available"},
+      {Op::kRemovableRemove, EROFS, "cannot delete player.dat (injected): Read-only file system"},
+  };
+  const std::string content(2 * 92, 'x');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    dir.Write("player.dat", content);
+    PosixFiles disk(dir.path());
+    FaultyFiles files(disk);
+    files.FailEvery(c.op, c.err);
+    try {
+      ResetPlayerFile(files, clock, [](int64_t) {});
+      ADD_FAILURE() << "no error";
+    } catch (const ResetError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_EQ(dir.Read("player.dat"), content);
+  }
+}
+
 // A door directory the reset's user may not write: the file stays and the reset says why.
 // Root may write anywhere, so a root test run does the reset as the unprivileged "nobody".
 TEST_F(PlayerResetTest, AReadOnlyDirectoryIsAnError) {
@@ -176,7 +230,8 @@ TEST_F(PlayerResetTest, AReadOnlyDirectoryIsAnError) {
       {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
         try {
-          ResetPlayerFile(door, clock, [](int64_t) {});
+          PosixFiles door_files(door);
+          ResetPlayerFile(door_files, clock, [](int64_t) {});
           _exit(0);
         } catch (const ResetError& e) {
           std::fputs(e.what(), stderr);

@@ -168,6 +168,13 @@ bool PosixFiles::HasAttributes(const std::string& path) {
   return stat(Locate(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+NameKind PosixFiles::KindOf(const std::string& path) {
+  if (path.empty()) return NameKind::kMissing;
+  struct stat st;
+  if (lstat(Locate(path).c_str(), &st) != 0) return NameKind::kMissing;
+  return KindOfMode(st.st_mode);
+}
+
 bool PosixFiles::CanOpenForReading(const std::string& path) {
   if (path.empty()) return false;
   try {
@@ -268,6 +275,16 @@ void PosixFiles::Append(const std::string& path, const std::string& content) {
   int close_err = fd.Close();
   if (err == 0) err = close_err;
   if (err != 0) ThrowFileError(err, "append", located);
+}
+
+void PosixFiles::CheckReplace(const std::string& path) {
+  const std::string located = Locate(path);
+  std::string target;
+  int err = 0;
+  Descriptor fd(OpenForWriting(located, O_WRONLY, target, err));
+  if (fd.get() < 0 && err != ENOENT) {
+    ThrowFileError(err, "replace", target.empty() ? located : target);
+  }
 }
 
 void PosixFiles::Remove(const std::string& path) {

@@ -62,6 +62,32 @@ class LockFile {
   virtual void Unlock() = 0;
 };
 
+// What a name of a directory is: a symbolic link itself, not what it leads to.
+enum class NameKind { kMissing, kFile, kLink, kDirectory, kPipe, kSocket, kDevice, kOther };
+
+// A name of a directory taken up to be removed (Files::OpenToRemove), so that a program that
+// clears a file which the nodes share (the daily reset of the player file) removes it under a
+// lock of its whole length and never in the middle of a node's record transfer.
+class RemovableFile {
+ public:
+  virtual ~RemovableFile() = default;
+  // The name as it was found (Files::Locate).
+  virtual const std::string& Path() const = 0;
+  // What the name is: kFile for a regular file, which is open; kLink for a symbolic link, the
+  // link itself (nothing is opened, whatever it leads to); any other kind is neither opened nor
+  // to be removed.
+  virtual NameKind Kind() const = 0;
+  // A regular file: takes a write lock of the whole file, however long it grows, when no other
+  // process holds a lock on any part of it; false at once when one does. The lock belongs to
+  // this opening (an open-file-description lock) and goes with the object. A link has nothing
+  // to lock: true.
+  virtual bool TryLock() = 0;
+  // Removes the name: a link as it is then, a regular file only while the name still names the
+  // file opened. False when another file has taken the name meanwhile (it stays); a name
+  // already gone counts as removed.
+  virtual bool Remove() = 0;
+};
+
 // What every implementation guarantees, so that a hostile or careless setup of the door's
 // directory cannot hang the door, exhaust its memory or make it write where it should not:
 // - Reading: only regular files are read. A pipe, a device, a socket or a directory counts as
@@ -90,6 +116,9 @@ class Files {
   // True when `path` names a regular file (the DOS attribute query succeeds). Links are
   // followed; a directory, a pipe, a device or a socket counts as missing.
   virtual bool HasAttributes(const std::string& path) = 0;
+  // What `path` names, a symbolic link not followed. A name that cannot be examined counts as
+  // missing.
+  virtual NameKind KindOf(const std::string& path) = 0;
   // True when `path` names a regular file that can be opened for reading. Never blocks.
   virtual bool CanOpenForReading(const std::string& path) = 0;
 
@@ -129,9 +158,19 @@ class Files {
   // and times of change); empty when there is none. Lets a node tell that another node holding
   // a lock gets on with its work. Never fails.
   virtual std::string Stamp(const std::string& path) = 0;
+  // Throws the fault that Replace of `path` would throw before it writes anything (a directory
+  // or a pipe in the file's place, a link it would not follow, a file the door may not write),
+  // so that a program replacing several files can stop before it writes any; returns when
+  // Replace may go ahead. Writes nothing.
+  virtual void CheckReplace(const std::string& path) = 0;
   // Appends to the file, creating it when missing.
   virtual void Append(const std::string& path, const std::string& content) = 0;
   virtual void Remove(const std::string& path) = 0;
+  // Takes up the name `path` for removal, without following a symbolic link: a regular file is
+  // opened for writing (never created, never through a link that took its place, never waiting
+  // on a pipe that did); a link or any other kind is not opened. Null when the name is missing.
+  // Throws Fault when the name cannot be examined or the file cannot be opened.
+  virtual std::unique_ptr<RemovableFile> OpenToRemove(const std::string& path) = 0;
   // Removes temporary files that a Replace of `path` killed in the middle left beside it (of
   // the door's own naming pattern, regular, no longer held by a running Replace). Finding them
   // reads the whole directory, so a directory whose entries take more than kQuickSweepBytes (on
@@ -152,6 +191,7 @@ class PosixFiles : public Files {
   explicit PosixFiles(std::string base_dir = {}) : base_dir_(std::move(base_dir)) {}
   std::string Locate(const std::string& path) override;
   bool HasAttributes(const std::string& path) override;
+  NameKind KindOf(const std::string& path) override;
   bool CanOpenForReading(const std::string& path) override;
   std::string ReadAll(const std::string& path) override;
   std::unique_ptr<InputFile> OpenInput(const std::string& path) override;
@@ -161,8 +201,10 @@ class PosixFiles : public Files {
   void Replace(const std::string& path, const std::string& content, Flush flush) override;
   void FlushReplace(const std::string& path) override;
   std::string Stamp(const std::string& path) override;
+  void CheckReplace(const std::string& path) override;
   void Append(const std::string& path, const std::string& content) override;
   void Remove(const std::string& path) override;
+  std::unique_ptr<RemovableFile> OpenToRemove(const std::string& path) override;
   void RemoveStaleTemporaries(const std::string& path) override;
 
  private:

@@ -210,22 +210,24 @@ TEST_F(FilesTest, OnlyRegularFilesArePresentAndRead) {
     std::string path;
     bool present;
     int read_fault;  // of ReadAll and OpenInput; 0: they read
+    NameKind kind;   // the name itself, a link not followed
   } cases[] = {
-      {"Door.Sys", true, 0},
-      {"DOOR.SYS", true, 0},
-      {"link.sys", true, 0},  // a link to a regular file is that file
-      {"BBS", false, kFaultPathFileAccessError},
-      {"bbs", false, kFaultPathFileAccessError},
+      {"Door.Sys", true, 0, NameKind::kFile},
+      {"DOOR.SYS", true, 0, NameKind::kFile},
+      {"link.sys", true, 0, NameKind::kLink},  // a link to a regular file is that file
+      {"BBS", false, kFaultPathFileAccessError, NameKind::kDirectory},
+      {"bbs", false, kFaultPathFileAccessError, NameKind::kDirectory},
       // A pipe without a writer would block a reading open for good; a device would give
       // bytes without end.
-      {"fifo.sys", false, kFaultFileNotFound},
-      {"zero.sys", false, kFaultFileNotFound},
-      {"sock.sys", false, kFaultFileNotFound},
-      {"missing.dat", false, kFaultFileNotFound},
-      {"BBS/missing", false, kFaultFileNotFound},
+      {"fifo.sys", false, kFaultFileNotFound, NameKind::kPipe},
+      {"zero.sys", false, kFaultFileNotFound, NameKind::kLink},
+      {"sock.sys", false, kFaultFileNotFound, NameKind::kSocket},
+      {"missing.dat", false, kFaultFileNotFound, NameKind::kMissing},
+      {"BBS/missing", false, kFaultFileNotFound, NameKind::kMissing},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
+    EXPECT_EQ(files_.KindOf(c.path), c.kind);
     EXPECT_EQ(files_.HasAttributes(c.path), c.present);
     EXPECT_EQ(files_.CanOpenForReading(c.path), c.present);
     EXPECT_EQ(FaultOf([&] { files_.ReadAll(c.path); }), c.read_fault);
@@ -639,6 +641,38 @@ bool LockedForOthers(const std::string& path, off_t offset, off_t len) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+// A name taken up for removal goes only while it is what was taken up: a link itself, never
+// its target; a regular file, locked whole against the nodes, only while no other file has
+// taken its name.
+TEST_F(FilesTest, ANameTakenUpForRemovalGoesOnlyWhileItIsTheSame) {
+  Write("player.dat", "old");
+  Write("other.dat", "kept");
+  ASSERT_EQ(symlink("other.dat", Abs("link.dat").c_str()), 0);
+  EXPECT_EQ(files_.OpenToRemove("missing.dat"), nullptr);
+
+  std::unique_ptr<RemovableFile> link = files_.OpenToRemove("LINK.DAT");
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->Kind(), NameKind::kLink);
+  EXPECT_TRUE(link->TryLock());
+  EXPECT_TRUE(link->Remove());
+  EXPECT_EQ(files_.KindOf("link.dat"), NameKind::kMissing);
+  EXPECT_EQ(Read("other.dat"), "kept");
+
+  std::unique_ptr<RemovableFile> file = files_.OpenToRemove("PLAYER.DAT");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->Path(), Abs("player.dat"));
+  EXPECT_EQ(file->Kind(), NameKind::kFile);
+  EXPECT_TRUE(file->TryLock());
+  EXPECT_TRUE(LockedForOthers(Abs("player.dat"), 1000, 1)) << "the whole file, however long";
+  ASSERT_EQ(rename(Abs("other.dat").c_str(), Abs("player.dat").c_str()), 0);
+  EXPECT_FALSE(file->Remove());
+  EXPECT_EQ(Read("player.dat"), "kept");
+  std::unique_ptr<RemovableFile> again = files_.OpenToRemove("player.dat");
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->Remove());
+  EXPECT_TRUE(Entries("").empty());
 }
 
 TEST_F(FilesTest, RecordLocksExcludeOtherProcesses) {

@@ -8,12 +8,12 @@
 
 namespace lintel {
 
-namespace {
-
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+namespace {
 
 // The directory of the running program's file, or empty.
 std::string ProgramDirectory() {

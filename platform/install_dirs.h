@@ -10,6 +10,9 @@
 
 namespace lintel {
 
+// True when `path` names a directory (through a symbolic link too).
+bool IsDirectory(const std::string& path);
+
 // The door template of the running program: the first of PROGRAM_DIR/../share/bramwell/door and
 // PROGRAM_DIR/../door that is a directory; empty when neither is.
 std::string DoorTemplateDirectory();

@@ -65,6 +65,21 @@ class Line {
   virtual bool GoneWhileClosed() { return false; }
 };
 
+// No caller's line: a program of the local terminal alone (the set-up program, the daily
+// reset). It never opens: nothing arrives, sends go nowhere, and no caller hangs up.
+class NoLine : public Line {
+ public:
+  int Open(int /*port*/, int /*irq*/, bool /*driver_mode*/) override { return 0; }
+  void Close() override {}
+  bool IsOpen() const override { return false; }
+  size_t Send(std::string_view /*bytes*/) override { return 0; }
+  bool DataWaiting() override { return false; }
+  int ReadByte() override { return -1; }
+  void PurgeInput() override {}
+  bool CarrierLost() override { return false; }
+  int PollFd() const override { return -1; }
+};
+
 }  // namespace lintel
 
 #endif  // PLATFORM_LINE_H_

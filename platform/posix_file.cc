@@ -152,6 +152,16 @@ int OpenForWriting(const std::string& located, int flags, std::string& target, i
   return fd;
 }
 
+NameKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return NameKind::kFile;
+  if (S_ISLNK(mode)) return NameKind::kLink;
+  if (S_ISDIR(mode)) return NameKind::kDirectory;
+  if (S_ISFIFO(mode)) return NameKind::kPipe;
+  if (S_ISSOCK(mode)) return NameKind::kSocket;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return NameKind::kDevice;
+  return NameKind::kOther;
+}
+
 std::string DirectoryOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";

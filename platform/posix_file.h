@@ -5,6 +5,7 @@
 #define PLATFORM_POSIX_FILE_H_
 
 #include <fcntl.h>
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,9 @@ int64_t ReadFully(int fd, char* buf, size_t n);
 // A record lock of `type` (F_WRLCK, F_UNLCK) on the bytes [offset, offset + len) of a file;
 // a length of 0 reaches to the file's end, whatever it grows to.
 struct flock ByteRange(short type, int64_t offset = 0, int64_t len = 0);
+
+// The kind of name of a file mode as lstat or fstat gives it.
+NameKind KindOfMode(mode_t mode);
 
 // The directory part of a located path ("." when there is none).
 std::string DirectoryOf(const std::string& path);

@@ -158,4 +158,6 @@ void PosixWaiter::Wait(int64_t timeout_ms, WaitFor what) {
   if (signal_at >= 0 && (fds[signal_at].revents & POLLIN)) DrainSignalPipe();
 }
 
+bool PosixWaiter::KeyboardGone() const { return keyboard_gone_ || keyboard_.PollFd() < 0; }
+
 }  // namespace lintel

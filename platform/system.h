@@ -61,6 +61,10 @@ class Waiter {
   // up or a signal came first. This one tries the lock between short waits; a real waiter
   // sleeps until the lock is let go.
   virtual bool WaitForLock(LockFile& lock, int64_t timeout_ms);
+  // True when no local key can come any more: the keyboard's terminal hung up (a wait found it
+  // gone), or there is no keyboard to wait on. A wait for keys alone would then only time out.
+  // A waiter that cannot tell says false.
+  virtual bool KeyboardGone() const { return false; }
 };
 
 // The descriptors a process was started with, noted before it opens any of its own: a BBS
@@ -103,6 +107,7 @@ class PosixWaiter : public Waiter {
   // signal (SIGHUP, SIGTERM) ends the sleep before its time; a line that hangs up without one
   // is seen when the wait ends, so the caller keeps its turns short.
   bool WaitForLock(LockFile& lock, int64_t timeout_ms) override;
+  bool KeyboardGone() const override;
 
  private:
   Line& line_;

@@ -13,6 +13,7 @@
 #include "platform/driver_line.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/line.h"
 #include "platform/signals.h"
 #include "platform/system.h"
 #include "platform/testing/temp_dir.h"
@@ -26,9 +27,14 @@ class PipeKeyboard : public Keyboard {
   PipeKeyboard() { pipe(fds_); }
   ~PipeKeyboard() override {
     close(fds_[0]);
-    close(fds_[1]);
+    if (fds_[1] >= 0) close(fds_[1]);
   }
   void Press(char key) { ASSERT_EQ(write(fds_[1], &key, 1), 1); }
+  // The keyboard's terminal goes away.
+  void HangUp() {
+    close(fds_[1]);
+    fds_[1] = -1;
+  }
   std::string ReadKey() override { return {}; }
   int PollFd() const override { return fds_[0]; }
 
@@ -176,6 +182,18 @@ TEST_F(PosixWaiterTest, ALineClosedForTheRefreshStillTellsAHangUp) {
   ASSERT_EQ(line.Open(0, 0, true), kDriverSignature);
   EXPECT_EQ(line.HeldFd(), -1);
   EXPECT_TRUE(line.CarrierLost()) << "the reopened line finds the caller gone";
+}
+
+TEST_F(PosixWaiterTest, AKeyboardThatHangsUpIsGoneAndWakesNoMoreWaits) {
+  EXPECT_FALSE(waiter.KeyboardGone());
+  keyboard.HangUp();
+  EXPECT_LT(Timed(kLongMs, WaitFor::kKey), kLongMs / 2);
+  EXPECT_TRUE(waiter.KeyboardGone());
+  EXPECT_GE(Timed(kShortMs, WaitFor::kKey), kShortMs - 1) << "a busy loop";
+
+  NoLine no_line;
+  NoKeyboard no_keyboard;
+  EXPECT_TRUE(PosixWaiter(no_line, no_keyboard).KeyboardGone());
 }
 
 TEST_F(PosixWaiterTest, TimeOutsOutsideTheRangeOfPollAreClamped) {

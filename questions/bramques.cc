@@ -7,8 +7,6 @@
 // Exit status 0 when all went well; 1 when the source has bad lines (nothing is written then),
 // the question files have problems (the dump is printed all the same) or a file fault occurs;
 // 2 for a wrong command line.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -17,6 +15,7 @@
 
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "platform/install_dirs.h"
 #include "platform/program_info.h"
 #include "questions/question_files.h"
 #include "questions/question_source.h"
@@ -44,11 +43,6 @@ constexpr std::string_view kDumpHeading =
 
 void Print(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 int Build(const std::string& source_path, const std::string& dir) {
   // A mistyped DIR would otherwise become a new tree that no door reads.
   if (!IsDirectory(dir)) {
@@ -70,10 +64,11 @@ int Build(const std::string& source_path, const std::string& dir) {
                  parsed.errors.size(), parsed.errors.size() == 1 ? "" : "s");
     return 1;
   }
-  WriteQuestionFiles(dir, parsed.files, parsed.present);
+  PosixFiles door(dir);
+  WriteQuestionFiles(door, parsed.files, parsed.present);
   // Files the source left out keep what the directory has; one it has none of is told, since
   // the door then tells its callers that file is missing.
-  for (const std::string& name : MissingQuestionFiles(dir)) {
+  for (const std::string& name : MissingQuestionFiles(door)) {
     std::fprintf(stderr, "bramques: %s/%s is missing (the source has no [%s] either)\n",
                  dir.c_str(), name.c_str(), name.c_str());
   }

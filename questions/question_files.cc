@@ -1,32 +1,13 @@
 // Question files on the disk: read record by record, written through the platform's Replace.
 #include "questions/question_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <memory>
 
 #include "platform/fault.h"
-#include "platform/posix_file.h"
 
 namespace lintel {
 namespace {
-
-// The check that Replace makes before it writes: the file, when there is one, is a regular file
-// that may be written, through no link but one of its owner. Throws the fault Replace would.
-void CheckWritable(Files& files, const std::string& name) {
-  const std::string located = files.Locate(name);
-  std::string target;
-  int err = 0;
-  int fd = OpenForWriting(located, O_WRONLY, target, err);
-  if (fd >= 0) {
-    close(fd);
-  } else if (err != ENOENT) {
-    ThrowFileError(err, "replace", target.empty() ? located : target);
-  }
-}
 
 // Reads up to `n` bytes, fewer only at the end of the file.
 size_t ReadUpTo(InputFile& in, char* buf, size_t n) {
@@ -41,13 +22,12 @@ size_t ReadUpTo(InputFile& in, char* buf, size_t n) {
 
 }  // namespace
 
-void WriteQuestionFiles(const std::string& dir, const QuestionFiles& files,
+void WriteQuestionFiles(Files& disk, const QuestionFiles& files,
                         const std::array<bool, kQuestionFileCount>& present) {
-  PosixFiles disk(dir);
   std::vector<std::string> written;
   try {
     for (int n = 1; n <= kQuestionFileCount; ++n) {
-      if (present[n - 1]) CheckWritable(disk, QuestionFileName(n));
+      if (present[n - 1]) disk.CheckReplace(QuestionFileName(n));
     }
     for (int n = 1; n <= kQuestionFileCount; ++n) {
       if (!present[n - 1]) continue;
@@ -72,8 +52,7 @@ void WriteQuestionFiles(const std::string& dir, const QuestionFiles& files,
   }
 }
 
-std::vector<std::string> MissingQuestionFiles(const std::string& dir) {
-  PosixFiles disk(dir);
+std::vector<std::string> MissingQuestionFiles(Files& disk) {
   std::vector<std::string> missing;
   for (int n = 1; n <= kQuestionFileCount; ++n) {
     if (!disk.HasAttributes(QuestionFileName(n))) missing.push_back(QuestionFileName(n));
@@ -84,9 +63,7 @@ std::vector<std::string> MissingQuestionFiles(const std::string& dir) {
 QuestionFileRead ReadQuestionFile(Files& files, int number) {
   QuestionFileRead result;
   const std::string name = QuestionFileName(number);
-  const std::string located = files.Locate(name);
-  struct stat st;
-  if (lstat(located.c_str(), &st) != 0) {
+  if (files.KindOf(name) == NameKind::kMissing) {
     result.problems.push_back(name + " is missing");
     return result;
   }

@@ -27,17 +27,19 @@ class QuestionFileError : public std::runtime_error {
 // dump grows with it.
 inline constexpr size_t kMostRecordsRead = size_t{kQuestionFileCount} * kQuestionsPerFile;
 
-// Writes the question files that `present` marks into the existing directory `dir`; the others
-// stay as they are. Every file to write is checked first (a directory in its place, a link the
-// door would not follow, a file that may not be written), so that such a file stops the build
-// before any file is written; then each is replaced whole. A fault after the checks (a full
+// Writes the question files that `present` marks into the directory `disk` stands in (it
+// exists); the others stay as they are. Every file to write is checked first, as Replace checks
+// it (a directory in its place, a link the door would not follow, a file that may not be
+// written), so that such a file stops the build before any file is written; then each is
+// replaced whole. A fault after the checks (a full
 // disk) leaves the files before it new and the others as they were, each whole. Throws
 // QuestionFileError.
-void WriteQuestionFiles(const std::string& dir, const QuestionFiles& files,
+void WriteQuestionFiles(Files& disk, const QuestionFiles& files,
                         const std::array<bool, kQuestionFileCount>& present);
 
-// The names of the question files that `dir` lacks (no regular file in any letter case).
-std::vector<std::string> MissingQuestionFiles(const std::string& dir);
+// The names of the question files that the directory `disk` stands in lacks (no regular file
+// in any letter case).
+std::vector<std::string> MissingQuestionFiles(Files& disk);
 
 struct QuestionFileRead {
   bool present = false;

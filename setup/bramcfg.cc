@@ -7,20 +7,22 @@
 // Exit status: 0 when the form ended (the file saved, or nothing saved because an entry was
 // missing), 1 when a file could not be written, the form was cancelled (Ctrl-C, the terminal
 // closed, a signal) or the terminal could not be used, 2 for a command line it does not take.
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/curses_terminal.h"
 #include "platform/files.h"
 #include "platform/install_dirs.h"
+#include "platform/line.h"
+#include "platform/platform.h"
 #include "platform/program_info.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
+#include "platform/system.h"
 #include "setup/config_form.h"
 #include "setup/door_template.h"
 
@@ -56,7 +58,9 @@ int main(int argc, char** argv) {
   lintel::DirectoryArgument arg = lintel::ReadDirectoryArgument(argc, argv, "bramcfg", kUsage);
   if (arg.end) return arg.status;
   const std::string& dir = arg.dir;
-  if (!isatty(0) || !isatty(1)) {
+  lintel::PosixSystem system;
+  if (system.KindOfDescriptor(0) != lintel::DescriptorKind::kTerminal ||
+      system.KindOfDescriptor(1) != lintel::DescriptorKind::kTerminal) {
     std::fprintf(stderr, "bramcfg: run it on a terminal\n");
     return 1;
   }
@@ -72,10 +76,14 @@ int main(int argc, char** argv) {
   lintel::InstallSignalHandlers();
   FormOutcome outcome;
   try {
+    lintel::PosixClock clock;
     lintel::PosixFiles files(dir);
+    lintel::NoLine no_line;
     lintel::Screen screen;
     lintel::CursesTerminal terminal(0, 1);
-    outcome = lintel::RunConfigForm(screen, terminal, terminal, files);
+    lintel::PosixWaiter waiter(no_line, terminal);
+    lintel::Platform os(clock, files, system, no_line, terminal, screen, terminal, waiter);
+    outcome = lintel::RunConfigForm(os);
   } catch (const std::exception& e) {
     // The terminal is back in its own mode by now.
     std::fprintf(stderr, "bramcfg: %s\n", e.what());

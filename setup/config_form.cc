@@ -75,8 +75,9 @@ void PrintLine(Screen& screen, uint8_t attr, const std::string& text, FormOutcom
 
 }  // namespace
 
-FormOutcome RunConfigForm(Screen& screen, Presenter& presenter, Keyboard& keyboard,
-                          Files& files) {
+FormOutcome RunConfigForm(Platform& os) {
+  Screen& screen = os.screen;
+  Presenter& presenter = os.presenter;
   FormOutcome outcome;
   screen.SetWindow(1, Screen::kRows);
   screen.ClearRows(1, Screen::kRows, kAttrNormal);
@@ -84,7 +85,7 @@ FormOutcome RunConfigForm(Screen& screen, Presenter& presenter, Keyboard& keyboa
   screen.PutText(2, 20, kTitle, kBrightOnBlue);
   screen.PutText(7, 36, kExample, kBrightOnBlue);
 
-  EntryEditor editor(screen, presenter, keyboard);
+  EntryEditor editor(os);
   ConfigEntries entries;
   for (const FormEntry& entry : kEntries) {
     screen.PutText(entry.row, 1, entry.label, kLabelAttr);
@@ -106,7 +107,7 @@ FormOutcome RunConfigForm(Screen& screen, Presenter& presenter, Keyboard& keyboa
     PrintLine(screen, Attr(kLightBlue, kBlack), kReadDoc, outcome);
     presenter.Present(screen);
     try {
-      files.Replace(kConfigFileName, ConfigFileText(entries));
+      os.files.Replace(kConfigFileName, ConfigFileText(entries));
       outcome.result = FormOutcome::kSaved;
     } catch (const Fault& fault) {
       PrintLine(screen, Attr(kLightRed, kBlack),

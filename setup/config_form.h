@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/platform.h"
 
 namespace lintel {
 
@@ -30,10 +28,10 @@ struct FormOutcome {
   std::string error;
 };
 
-// Shows the form on `screen` (presented after every change) and reads the entries from
-// `keyboard`; writes the file through `files`.
-FormOutcome RunConfigForm(Screen& screen, Presenter& presenter, Keyboard& keyboard,
-                          Files& files);
+// Shows the form on the platform's screen (presented after every change), reads the entries
+// from its keyboard, waiting on its waiter, and writes the file through its files. Of the rest
+// of the platform only the system's end request is asked.
+FormOutcome RunConfigForm(Platform& os);
 
 }  // namespace lintel
 

@@ -155,7 +155,7 @@ ScreenShot ReadingRow(int row, const char* label, const char* colours) {
 
 class ConfigFormTest : public ::testing::Test {
  protected:
-  FormOutcome Run() { return RunConfigForm(screen, presenter, keyboard, files); }
+  FormOutcome Run() { return RunConfigForm(os); }
   // Types each entry and Enter after it. When the keys run out the form reads as cancelled,
   // which leaves the screen as it stood at that moment.
   void Enter(std::initializer_list<std::string> entries) {
@@ -180,6 +180,10 @@ class ConfigFormTest : public ::testing::Test {
   NullPresenter presenter;
   PosixFiles disk{dir.path()};
   FaultyFiles files{disk};
+  FakeSystem system;
+  FakeLine no_line{clock};
+  FakeWaiter waiter{clock, no_line, keyboard};
+  Platform os{clock, files, system, no_line, keyboard, screen, presenter, waiter};
 };
 
 TEST_F(ConfigFormTest, TheFormOpensOnTheDropFilePath) {

@@ -7,6 +7,7 @@
 #include "doordir/config_file.h"
 #include "gtest/gtest.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/testing/fakes.h"
 #include "platform/testing/temp_dir.h"
@@ -55,14 +56,18 @@ TEST(ConfigRoundTripTest, EveryEntrySetTheFormSavesReadsBackItemForItem) {
     TempDir dir;
     FakeClock clock;
     FakeKeyboard keyboard{clock};
+    FakeLine no_line{clock};
+    FakeWaiter waiter{clock, no_line, keyboard};
+    FakeSystem system;
     Screen screen;
     NullPresenter presenter;
     PosixFiles files{dir.path()};
+    Platform os{clock, files, system, no_line, keyboard, screen, presenter, waiter};
     for (const std::string& line : c.typed) {
       keyboard.Type(line);
       keyboard.Press("\r");
     }
-    ASSERT_EQ(RunConfigForm(screen, presenter, keyboard, files).result, FormOutcome::kSaved);
+    ASSERT_EQ(RunConfigForm(os).result, FormOutcome::kSaved);
     const std::string saved = dir.Read(bramwell::kConfigFileName);
     EXPECT_EQ(bramwell::ReadConfigItems(saved, 5), c.items) << saved;
     EXPECT_EQ(bramwell::ItemNumber(c.items[4]), c.questions);

@@ -38,7 +38,7 @@ std::optional<std::string> EntryEditor::Read(const EntryField& field) {
   screen_.SetTextAttr(field_.typing_attr);
   presenter_.Present(screen_);
   for (;;) {
-    std::optional<std::string> waited = WaitKey(keyboard_);
+    std::optional<std::string> waited = WaitKey(keyboard_, waiter_, system_);
     if (!waited) return std::nullopt;
     const std::string& key = *waited;
     if (key.empty()) {  // the terminal woke us without a key: it may have been resized

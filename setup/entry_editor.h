@@ -14,8 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/platform.h"
 
 namespace lintel {
 
@@ -33,8 +32,13 @@ struct EntryField {
 
 class EntryEditor {
  public:
-  EntryEditor(Screen& screen, Presenter& presenter, Keyboard& keyboard)
-      : screen_(screen), presenter_(presenter), keyboard_(keyboard) {}
+  // Draws on the platform's screen and waits for its keyboard.
+  explicit EntryEditor(Platform& os)
+      : screen_(os.screen),
+        presenter_(os.presenter),
+        keyboard_(os.keyboard),
+        waiter_(os.waiter),
+        system_(os.system) {}
 
   // Draws the field and reads one entry up to Enter; the text as typed, or nothing when the
   // form is cancelled.
@@ -58,6 +62,8 @@ class EntryEditor {
   Screen& screen_;
   Presenter& presenter_;
   Keyboard& keyboard_;
+  Waiter& waiter_;
+  System& system_;
   EntryField field_;
   bool shown_up_ = false;     // the field's shown value is still on the screen
   std::string text_;

@@ -1,30 +1,26 @@
 #include "setup/wait_key.h"
 
-#include <poll.h>
-
-#include <cerrno>
-
-#include "platform/signals.h"
+#include <cstdint>
 
 namespace lintel {
 
-std::optional<std::string> WaitKey(Keyboard& keyboard) {
-  if (HangUpSignalled()) return std::nullopt;
-  // Keys the terminal has already read in come first: poll would not show them.
+namespace {
+
+// A wait without a key ends now and then only to present the screen again.
+constexpr int64_t kKeyWaitMillis = 60 * 60 * 1000;
+
+}  // namespace
+
+std::optional<std::string> WaitKey(Keyboard& keyboard, Waiter& waiter, System& system) {
+  if (system.EndRequested()) return std::nullopt;
+  // Keys the terminal has already read in come first: the wait would not show them.
   std::string key = keyboard.ReadKey();
   if (!key.empty()) return key;
-  int fd = keyboard.PollFd();
-  if (fd < 0) return std::nullopt;
-
-  struct pollfd fds[2] = {{fd, POLLIN, 0}, {SignalPipeFd(), POLLIN, 0}};
-  nfds_t n = SignalPipeFd() >= 0 ? 2 : 1;
-  // A resize (SIGWINCH) ends the wait with EINTR; the terminal tells it as a key of its own,
-  // which it takes up itself in ReadKey.
-  int ready = poll(fds, n, -1);
-  if (ready < 0 && errno != EINTR) return std::nullopt;
-  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) return std::nullopt;
-  if (ready > 0 && n == 2 && (fds[1].revents & POLLIN)) DrainSignalPipe();
-  if (HangUpSignalled()) return std::nullopt;
+  if (waiter.KeyboardGone()) return std::nullopt;
+  // A resize (SIGWINCH) ends the wait; the terminal tells it as a key of its own, which it
+  // takes up itself in ReadKey.
+  waiter.Wait(kKeyWaitMillis, WaitFor::kKey);
+  if (waiter.KeyboardGone() || system.EndRequested()) return std::nullopt;
   return keyboard.ReadKey();
 }
 

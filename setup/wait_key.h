@@ -6,16 +6,16 @@
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/system.h"
 
 namespace lintel {
 
-// The next key (as platform/keyboard.h gives keys), blocking in poll() until the terminal has
+// The next key (as platform/keyboard.h gives keys), waiting on `waiter` until the terminal has
 // something. An empty text when the terminal woke the wait without a key (it was resized, or
 // sent bytes that make no key): the screen may need presenting again. Nothing when no key will
-// come any more: the terminal was closed, the program was told to end by a signal
-// (platform/signals.h), or the keyboard has no descriptor to wait on and no key waits (a test's
-// scripted keyboard that has run out).
-std::optional<std::string> WaitKey(Keyboard& keyboard);
+// come any more: the keyboard is gone (the terminal was closed, or a test's scripted keyboard
+// has run out, Waiter::KeyboardGone) or `system` was asked to end the program (a signal).
+std::optional<std::string> WaitKey(Keyboard& keyboard, Waiter& waiter, System& system);
 
 }  // namespace lintel
 

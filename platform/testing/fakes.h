@@ -162,6 +162,10 @@ class FakeWaiter : public Waiter {
   FakeWaiter(FakeClock& clock, FakeLine& line, FakeKeyboard& keyboard)
       : clock_(clock), line_(line), keyboard_(keyboard) {}
   void Wait(int64_t timeout_ms, WaitFor what) override;
+  // True when the keyboard holds no key, now or to come: its script has run out.
+  bool KeyboardGone() const override {
+    return !keyboard_.KeyWaiting() && keyboard_.NextEventAt() < 0;
+  }
   void WatchSystem(FakeSystem& system) { system_ = &system; }
 
   int waits = 0;

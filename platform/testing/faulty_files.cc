@@ -79,6 +79,27 @@ class FaultyLockFile : public LockFile {
   std::string path_;
 };
 
+class FaultyRemovableFile : public RemovableFile {
+ public:
+  FaultyRemovableFile(FaultyFiles& files, std::unique_ptr<RemovableFile> file, std::string path)
+      : files_(files), file_(std::move(file)), path_(std::move(path)) {}
+  const std::string& Path() const override { return file_->Path(); }
+  NameKind Kind() const override { return file_->Kind(); }
+  bool TryLock() override {
+    files_.MaybeFail(FaultyFiles::Op::kRemovableLock, "lock", path_);
+    return file_->TryLock();
+  }
+  bool Remove() override {
+    files_.MaybeFail(FaultyFiles::Op::kRemovableRemove, "delete", path_);
+    return file_->Remove();
+  }
+
+ private:
+  FaultyFiles& files_;
+  std::unique_ptr<RemovableFile> file_;
+  std::string path_;
+};
+
 }  // namespace
 
 void FaultyFiles::FailNth(Op op, int n, int err) { rules_[op] = Rule{err, calls_[op] + n}; }
@@ -108,6 +129,10 @@ void FaultyFiles::MaybeFail(Op op, const std::string& verb, const std::string& p
 
 bool FaultyFiles::HasAttributes(const std::string& path) {
   return Count(Op::kHasAttributes, path) == 0 && target_.HasAttributes(path);
+}
+
+NameKind FaultyFiles::KindOf(const std::string& path) {
+  return Count(Op::kKindOf, path) == 0 ? target_.KindOf(path) : NameKind::kMissing;
 }
 
 bool FaultyFiles::CanOpenForReading(const std::string& path) {
@@ -147,6 +172,11 @@ void FaultyFiles::FlushReplace(const std::string& path) {
   target_.FlushReplace(path);
 }
 
+void FaultyFiles::CheckReplace(const std::string& path) {
+  MaybeFail(Op::kCheckReplace, "replace", path);
+  target_.CheckReplace(path);
+}
+
 void FaultyFiles::Append(const std::string& path, const std::string& content) {
   MaybeFail(Op::kAppend, "append", path);
   target_.Append(path, content);
@@ -155,6 +185,13 @@ void FaultyFiles::Append(const std::string& path, const std::string& content) {
 void FaultyFiles::Remove(const std::string& path) {
   MaybeFail(Op::kRemove, "remove", path);
   target_.Remove(path);
+}
+
+std::unique_ptr<RemovableFile> FaultyFiles::OpenToRemove(const std::string& path) {
+  MaybeFail(Op::kOpenToRemove, "open", path);
+  std::unique_ptr<RemovableFile> file = target_.OpenToRemove(path);
+  if (!file) return nullptr;
+  return std::make_unique<FaultyRemovableFile>(*this, std::move(file), path);
 }
 
 }  // namespace lintel

@@ -1,9 +1,9 @@
 // A Files that forwards to another and fails on command, for tests of what the door does when
 // the disk lets it down (a full disk during the drop-file write-back, a locked player file).
 // A failure is the fault of a chosen errno, thrown as PosixFiles would throw it; the presence
-// tests, which never throw, answer false instead. Files, records and lock files opened through
-// the wrapper count their reads, writes, locks and unlocks too, so a test can fail the write of
-// one record. Every call is also kept in a trace, in order, with the path it was made on, so a
+// tests, which never throw, answer false (or missing) instead. Files, records, lock files and
+// names taken up for removal opened through the wrapper count their reads, writes, locks,
+// unlocks and removals too, so a test can fail the write of one record. Every call is also kept in a trace, in order, with the path it was made on, so a
 // test can fail each call of a whole visit in turn and know what each one was.
 #ifndef PLATFORM_TESTING_FAULTY_FILES_H_
 #define PLATFORM_TESTING_FAULTY_FILES_H_
@@ -41,6 +41,11 @@ class FaultyFiles : public Files {
     kLockFileLock,  // LockFile::TryLock and LockWithin
     kLockFileUnlock,
     kFlushReplace,
+    kKindOf,
+    kCheckReplace,
+    kOpenToRemove,
+    kRemovableLock,    // RemovableFile::TryLock
+    kRemovableRemove,  // RemovableFile::Remove
   };
 
   // One call as the trace keeps it: the operation and the path it was made on (for the calls
@@ -71,6 +76,8 @@ class FaultyFiles : public Files {
   // Never fails: locating has no failure of its own.
   std::string Locate(const std::string& path) override { return target_.Locate(path); }
   bool HasAttributes(const std::string& path) override;
+  // A failure answers kMissing.
+  NameKind KindOf(const std::string& path) override;
   bool CanOpenForReading(const std::string& path) override;
   std::string ReadAll(const std::string& path) override;
   std::unique_ptr<InputFile> OpenInput(const std::string& path) override;
@@ -81,8 +88,10 @@ class FaultyFiles : public Files {
   void FlushReplace(const std::string& path) override;
   // Never fails, like the real one.
   std::string Stamp(const std::string& path) override { return target_.Stamp(path); }
+  void CheckReplace(const std::string& path) override;
   void Append(const std::string& path, const std::string& content) override;
   void Remove(const std::string& path) override;
+  std::unique_ptr<RemovableFile> OpenToRemove(const std::string& path) override;
   void RemoveStaleTemporaries(const std::string& path) override {
     target_.RemoveStaleTemporaries(path);
   }
