@@ -21,7 +21,7 @@ void Check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  lintel::ParsedSource parsed = lintel::ParseQuestionSource(bytes, "fuzz.txt");
+  bramques::ParsedSource parsed = bramques::ParseQuestionSource(bytes, "fuzz.txt");
   if (parsed.errors.empty()) {
     // Ten questions for each file the source holds, none for the others.
     for (size_t n = 0; n < parsed.files.size(); ++n) {
@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     records.push_back(bramwell::DecodeQuestionRecord(record));
   }
   std::vector<std::string> problems;
-  std::string source = lintel::FormatQuestionFile(7, records, problems);
-  lintel::ParsedSource again = lintel::ParseQuestionSource(source, "dump.txt");
+  std::string source = bramques::FormatQuestionFile(7, records, problems);
+  bramques::ParsedSource again = bramques::ParseQuestionSource(source, "dump.txt");
   // A source of one file is a whole source: nothing may be wrong with it.
   if (problems.empty()) {
     Check(again.errors.empty());

@@ -17,6 +17,19 @@
 #include "platform/signals.h"
 #include "platform/text.h"
 
+using lintel::AnswerInfoOption;
+using lintel::Door;
+using lintel::InheritedDescriptors;
+using lintel::InstallSignalHandlers;
+using lintel::kExitFailure;
+using lintel::LineDescriptorOption;
+using lintel::LinuxPlatform;
+using lintel::LogStartFailure;
+using lintel::PosixClock;
+using lintel::PosixFiles;
+using lintel::PosixSystem;
+using lintel::UpperCase;
+
 namespace {
 
 constexpr std::string_view kUsage =
@@ -51,7 +64,6 @@ bool StderrIsCallerLine(int line_fd) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace lintel;
   // Only as the sole argument: every other command line means what it always meant.
   int status = 0;
   if (argc == 2 && AnswerInfoOption(argv[1], "bramquiz", kUsage, status)) return status;

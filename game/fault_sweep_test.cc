@@ -28,6 +28,7 @@
 #include "platform/text.h"
 
 namespace bramwell {
+
 namespace {
 
 using lintel::FaultyFiles;
@@ -86,8 +87,8 @@ std::vector<int> ErrnosFor(Op op) {
   return {EIO};
 }
 
-std::vector<int> ErrnosFor(lintel::DiskCallFaults::Call call) {
-  using Call = lintel::DiskCallFaults::Call;
+std::vector<int> ErrnosFor(DiskCallFaults::Call call) {
+  using Call = DiskCallFaults::Call;
   if (call == Call::kWrite || call == Call::kPwrite || call == Call::kRename ||
       call == Call::kLinkat || call == Call::kFsync || call == Call::kFdatasync) {
     return {EIO, ENOSPC};
@@ -262,9 +263,9 @@ TEST_F(FaultSweepTest, EverySingleFileFaultLeavesEveryFileWhole) {
   const Snapshot before = Take(dir);
 
   FaultyVisit clean(before);
-  std::vector<lintel::DiskCallFaults::Traced> disk_calls;
+  std::vector<DiskCallFaults::Traced> disk_calls;
   {
-    lintel::DiskCallFaults counted([&] { return clean.files.Calls(Op::kAny); });
+    DiskCallFaults counted([&] { return clean.files.Calls(Op::kAny); });
     ASSERT_EQ(clean.Play(Keys(), Picks()), lintel::kExitOk);
     disk_calls = counted.Trace();
   }
@@ -285,7 +286,7 @@ TEST_F(FaultSweepTest, EverySingleFileFaultLeavesEveryFileWhole) {
     bool renamed = false;
     for (const auto& disk_call : disk_calls) {
       renamed = renamed || (disk_call.tag == static_cast<int>(n) &&
-                            disk_call.call == lintel::DiskCallFaults::Call::kRename);
+                            disk_call.call == DiskCallFaults::Call::kRename);
     }
     EXPECT_TRUE(renamed) << calls[n - 1].path;
   }
@@ -357,16 +358,16 @@ TEST_F(FaultSweepTest, EverySingleFileFaultLeavesEveryFileWhole) {
 
   // Each system call that changes the disk failed in turn, inside the file call it belongs to.
   for (size_t n = 1; n <= disk_calls.size(); ++n) {
-    const lintel::DiskCallFaults::Traced& failed = disk_calls[n - 1];
+    const DiskCallFaults::Traced& failed = disk_calls[n - 1];
     const FaultyFiles::Call& within = calls.at(static_cast<size_t>(failed.tag) - 1);
     for (int err : ErrnosFor(failed.call)) {
       SCOPED_TRACE("system call " + std::to_string(n) + " of " + std::to_string(disk_calls.size()) +
-                   ", " + lintel::DiskCallFaults::NameOf(failed.call) + " " + failed.path + " in " +
+                   ", " + DiskCallFaults::NameOf(failed.call) + " " + failed.path + " in " +
                    NameOf(within.op) + " " + within.path + ", " + std::strerror(err));
       FaultyVisit run(before);
       int status;
       {
-        lintel::DiskCallFaults faults([&] { return run.files.Calls(Op::kAny); });
+        DiskCallFaults faults([&] { return run.files.Calls(Op::kAny); });
         faults.FailNth(static_cast<int>(n), err);
         status = run.Play(Keys(), Picks());
       }

@@ -21,6 +21,7 @@ namespace {
 
 using lintel::SameScreen;
 using lintel::SameScreens;
+using lintel::ScreenShot;
 using lintel::SplitLines;
 
 constexpr char kRightVerdict[] =

@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     lintel::NoLine no_line;
     lintel::NoKeyboard no_keyboard;
     lintel::PosixWaiter waiter(no_line, no_keyboard);
-    lintel::ResetPlayerFile(files, clock,
-                            [&](int64_t ms) { waiter.Wait(ms, lintel::WaitFor::kHangUp); });
+    bramkeep::ResetPlayerFile(files, clock,
+                              [&](int64_t ms) { waiter.Wait(ms, lintel::WaitFor::kHangUp); });
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bramkeep: %s\n", e.what());

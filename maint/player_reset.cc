@@ -8,7 +8,13 @@
 #include "doordir/player_record.h"
 #include "platform/fault.h"
 
-namespace lintel {
+namespace bramkeep {
+
+using lintel::Clock;
+using lintel::Fault;
+using lintel::Files;
+using lintel::NameKind;
+using lintel::RemovableFile;
 
 namespace {
 
@@ -86,4 +92,4 @@ void ResetPlayerFile(Files& files, Clock& clock, const PauseFor& pause) {
   }
 }
 
-}  // namespace lintel
+}  // namespace bramkeep

@@ -16,7 +16,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 
-namespace lintel {
+namespace bramkeep {
 
 // How long the reset waits for the nodes' record locks, and how often it tries again.
 inline constexpr int64_t kPlayerLockWaitMs = 5000;
@@ -42,8 +42,8 @@ using PauseFor = std::function<void(int64_t ms)>;
 // Throws ResetError when a file cannot be opened, locked in time, or deleted, or when the name
 // is a directory, a named pipe, a device or a socket (never opened, so never waited on); a file
 // that was not deleted keeps its content.
-void ResetPlayerFile(Files& files, Clock& clock, const PauseFor& pause);
+void ResetPlayerFile(lintel::Files& files, lintel::Clock& clock, const PauseFor& pause);
 
-}  // namespace lintel
+}  // namespace bramkeep
 
 #endif  // MAINT_PLAYER_RESET_H_

@@ -18,7 +18,14 @@
 #include "platform/testing/faulty_files.h"
 #include "platform/testing/temp_dir.h"
 
-namespace lintel {
+namespace bramkeep {
+
+using lintel::FakeClock;
+using lintel::FaultyFiles;
+using lintel::PosixFiles;
+using lintel::RecordFile;
+using lintel::TempDir;
+
 namespace {
 
 class PlayerResetTest : public ::testing::Test {
@@ -244,4 +251,4 @@ TEST_F(PlayerResetTest, AReadOnlyDirectoryIsAnError) {
 }
 
 }  // namespace
-}  // namespace lintel
+}  // namespace bramkeep

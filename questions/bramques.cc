@@ -20,7 +20,15 @@
 #include "questions/question_files.h"
 #include "questions/question_source.h"
 
-namespace lintel {
+namespace bramques {
+
+using bramwell::kQuestionFileCount;
+
+using lintel::AnswerInfoOption;
+using lintel::Fault;
+using lintel::IsDirectory;
+using lintel::PosixFiles;
+
 namespace {
 
 constexpr std::string_view kUsage =
@@ -112,11 +120,11 @@ int Run(int argc, char** argv) {
 }
 
 }  // namespace
-}  // namespace lintel
+}  // namespace bramques
 
 int main(int argc, char** argv) {
   try {
-    return lintel::Run(argc, argv);
+    return bramques::Run(argc, argv);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bramques: %s\n", e.what());
     return 1;

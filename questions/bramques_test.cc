@@ -16,7 +16,7 @@
 
 #include "questions/test_source.h"
 
-namespace lintel {
+namespace bramques {
 namespace {
 
 namespace fs = std::filesystem;
@@ -289,4 +289,4 @@ TEST_F(BramquesTest, AWrongCommandLineShowsTheUsage) {
 }
 
 }  // namespace
-}  // namespace lintel
+}  // namespace bramques

@@ -6,7 +6,20 @@
 
 #include "platform/fault.h"
 
-namespace lintel {
+namespace bramques {
+
+using bramwell::DecodeQuestionRecord;
+using bramwell::kQuestionFileCount;
+using bramwell::kQuestionRecordSize;
+using bramwell::QuestionFileName;
+using bramwell::QuestionRecord;
+using bramwell::QuestionRecordBytes;
+
+using lintel::Fault;
+using lintel::Files;
+using lintel::InputFile;
+using lintel::NameKind;
+
 namespace {
 
 // Reads up to `n` bytes, fewer only at the end of the file.
@@ -96,4 +109,4 @@ QuestionFileRead ReadQuestionFile(Files& files, int number) {
   return result;
 }
 
-}  // namespace lintel
+}  // namespace bramques

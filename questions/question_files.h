@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "questions/question_source.h"
 
-namespace lintel {
+namespace bramques {
 
 // A file that cannot be read or written; the message names it and the system's reason.
 class QuestionFileError : public std::runtime_error {
@@ -25,7 +25,8 @@ class QuestionFileError : public std::runtime_error {
 // The most records read of one question file: as many as the door asks of all 34 files. A file
 // that holds more (a 4 GiB file of zeros) is read no further, so that neither the memory nor the
 // dump grows with it.
-inline constexpr size_t kMostRecordsRead = size_t{kQuestionFileCount} * kQuestionsPerFile;
+inline constexpr size_t kMostRecordsRead =
+    size_t{bramwell::kQuestionFileCount} * bramwell::kQuestionsPerFile;
 
 // Writes the question files that `present` marks into the directory `disk` stands in (it
 // exists); the others stay as they are. Every file to write is checked first, as Replace checks
@@ -34,16 +35,16 @@ inline constexpr size_t kMostRecordsRead = size_t{kQuestionFileCount} * kQuestio
 // replaced whole. A fault after the checks (a full
 // disk) leaves the files before it new and the others as they were, each whole. Throws
 // QuestionFileError.
-void WriteQuestionFiles(Files& disk, const QuestionFiles& files,
-                        const std::array<bool, kQuestionFileCount>& present);
+void WriteQuestionFiles(lintel::Files& disk, const QuestionFiles& files,
+                        const std::array<bool, bramwell::kQuestionFileCount>& present);
 
 // The names of the question files that the directory `disk` stands in lacks (no regular file
 // in any letter case).
-std::vector<std::string> MissingQuestionFiles(Files& disk);
+std::vector<std::string> MissingQuestionFiles(lintel::Files& disk);
 
 struct QuestionFileRead {
   bool present = false;
-  std::vector<QuestionRecord> records;
+  std::vector<bramwell::QuestionRecord> records;
   // Notes on what could not be read as records: a missing file, bytes after the last record,
   // records beyond kMostRecordsRead.
   std::vector<std::string> problems;
@@ -51,8 +52,8 @@ struct QuestionFileRead {
 
 // Reads question file `number` of the directory `files` stands in. Throws QuestionFileError
 // when a present file cannot be read.
-QuestionFileRead ReadQuestionFile(Files& files, int number);
+QuestionFileRead ReadQuestionFile(lintel::Files& files, int number);
 
-}  // namespace lintel
+}  // namespace bramques
 
 #endif  // QUESTIONS_QUESTION_FILES_H_

@@ -11,7 +11,16 @@
 #include "questions/question_source.h"
 #include "questions/test_source.h"
 
-namespace lintel {
+namespace bramques {
+
+using bramwell::kQuestionFileCount;
+using bramwell::kQuestionRecordSize;
+using bramwell::QuestionFileName;
+
+using lintel::FaultyFiles;
+using lintel::PosixFiles;
+using lintel::TempDir;
+
 namespace {
 
 // A disk that fails while the files are written: the files before the fault are new, the
@@ -52,4 +61,4 @@ TEST(QuestionFilesTest, AFaultWhileWritingLeavesEachFileWholeAndSaysWhichAreNew)
 }
 
 }  // namespace
-}  // namespace lintel
+}  // namespace bramques

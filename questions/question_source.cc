@@ -6,7 +6,20 @@
 #include "platform/text.h"
 #include "questions/source_text.h"
 
-namespace lintel {
+namespace bramques {
+
+using bramwell::kAnswerWidth;
+using bramwell::kQuestionFileCount;
+using bramwell::kQuestionFilePrefix;
+using bramwell::kQuestionsPerFile;
+using bramwell::kQuestionTextWidth;
+using bramwell::QuestionFileName;
+using bramwell::QuestionRecord;
+using bramwell::TrimPadding;
+
+using lintel::TrimEnd;
+using lintel::TrimStart;
+
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
@@ -268,4 +281,4 @@ std::string FormatQuestionFile(int number, const std::vector<QuestionRecord>& re
   return out;
 }
 
-}  // namespace lintel
+}  // namespace bramques

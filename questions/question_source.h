@@ -26,30 +26,17 @@
 
 #include "doordir/question_record.h"
 
-namespace lintel {
-
-// The question files' names and records, as the door reads them.
-using bramwell::DecodeQuestionRecord;
-using bramwell::EncodeQuestionRecord;
-using bramwell::kAnswerWidth;
-using bramwell::kQuestionFileCount;
-using bramwell::kQuestionFilePrefix;
-using bramwell::kQuestionRecordSize;
-using bramwell::kQuestionsPerFile;
-using bramwell::kQuestionTextWidth;
-using bramwell::QuestionFileName;
-using bramwell::QuestionRecord;
-using bramwell::QuestionRecordBytes;
-using bramwell::TrimPadding;
+namespace bramques {
 
 // The records of quesnu1 to quesnu34, index 0 for quesnu1.
-using QuestionFiles = std::array<std::vector<QuestionRecord>, kQuestionFileCount>;
+using QuestionFiles =
+    std::array<std::vector<bramwell::QuestionRecord>, bramwell::kQuestionFileCount>;
 
 struct ParsedSource {
   QuestionFiles files;
   // True for each file the source has a "[quesnuN]" section of: a source may hold some of the
   // files only, to replace just those.
-  std::array<bool, kQuestionFileCount> present{};
+  std::array<bool, bramwell::kQuestionFileCount> present{};
   // "NAME:LINE: problem" for every bad line, in the order of the source (and one for a source
   // that holds no section at all); empty when the source is good, and only then do `files`
   // hold the present files' records.
@@ -62,9 +49,9 @@ ParsedSource ParseQuestionSource(std::string_view text, std::string_view name);
 // The source form of one question file's records: its "[quesnuN]" line and every record, the
 // ones after the tenth included. `problems` receives a note for each record that the door
 // cannot use as stored (a right letter other than "A", "B" or "C").
-std::string FormatQuestionFile(int number, const std::vector<QuestionRecord>& records,
+std::string FormatQuestionFile(int number, const std::vector<bramwell::QuestionRecord>& records,
                                std::vector<std::string>& problems);
 
-}  // namespace lintel
+}  // namespace bramques
 
 #endif  // QUESTIONS_QUESTION_SOURCE_H_

@@ -8,7 +8,12 @@
 #include "questions/source_text.h"
 #include "questions/test_source.h"
 
-namespace lintel {
+namespace bramques {
+
+using bramwell::EncodeQuestionRecord;
+using bramwell::kQuestionFileCount;
+using bramwell::QuestionRecord;
+
 namespace {
 
 void Replace(std::string& text, const std::string& from, const std::string& to) {
@@ -193,4 +198,4 @@ TEST(QuestionSourceTest, FormattingNotesRecordsTheDoorCannotUse) {
 }
 
 }  // namespace
-}  // namespace lintel
+}  // namespace bramques

@@ -12,7 +12,10 @@
 
 #include "questions/question_source.h"
 
-namespace lintel {
+namespace bramques {
+
+using bramwell::QuestionRecord;
+
 namespace {
 
 ParsedSource Shipped() {
@@ -146,4 +149,4 @@ TEST(ShippedQuestionsTest, HoldAtMostTwoOfAKind) {
 }
 
 }  // namespace
-}  // namespace lintel
+}  // namespace bramques

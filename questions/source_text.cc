@@ -7,7 +7,13 @@
 
 #include "platform/cp437.h"
 
-namespace lintel {
+namespace bramques {
+
+using lintel::AppendUtf8;
+using lintel::Cp437ToUnicode;
+using lintel::DecodeUtf8;
+using lintel::UnicodeToCp437;
+
 namespace {
 
 int HexDigit(char c) {
@@ -81,4 +87,4 @@ std::string Cp437ToSourceText(std::string_view pc) {
   return out;
 }
 
-}  // namespace lintel
+}  // namespace bramques

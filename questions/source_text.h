@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace lintel {
+namespace bramques {
 
 // The PC bytes of a source text. On a text that cannot be stored (not UTF-8, a character that
 // code page 437 lacks, a bad escape) returns false with `problem` telling which.
@@ -16,6 +16,6 @@ bool SourceTextToCp437(std::string_view text, std::string& pc, std::string& prob
 // the control codes 0 to 31 and 127 and the invisible 255, which are escaped.
 std::string Cp437ToSourceText(std::string_view pc);
 
-}  // namespace lintel
+}  // namespace bramques
 
 #endif  // QUESTIONS_SOURCE_TEXT_H_

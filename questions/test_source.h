@@ -6,15 +6,15 @@
 
 #include "questions/question_source.h"
 
-namespace lintel {
+namespace bramques {
 
 // A good source of 34 files of ten questions; question k of file n reads "Question n.k?" and
 // its right answer is letter (n + k) % 3.
 inline std::string GoodSource() {
   std::string source = "# test questions\n";
-  for (int n = 1; n <= kQuestionFileCount; ++n) {
+  for (int n = 1; n <= bramwell::kQuestionFileCount; ++n) {
     source += "[quesnu" + std::to_string(n) + "]\n";
-    for (int k = 1; k <= kQuestionsPerFile; ++k) {
+    for (int k = 1; k <= bramwell::kQuestionsPerFile; ++k) {
       std::string id = std::to_string(n) + "." + std::to_string(k);
       char right = static_cast<char>('A' + (n + k) % 3);
       source += "\nQ: Question " + id + "?\n";
@@ -27,6 +27,6 @@ inline std::string GoodSource() {
   return source;
 }
 
-}  // namespace lintel
+}  // namespace bramques
 
 #endif  // QUESTIONS_TEST_SOURCE_H_

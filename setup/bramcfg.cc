@@ -45,7 +45,7 @@ std::string FillFromTemplate(const std::string& dir) {
   lintel::PosixFiles from(source);
   lintel::PosixFiles to(dir);
   std::vector<std::string> copied =
-      lintel::CopyDoorTemplate(from, to, lintel::RegularFileNames(source));
+      bramcfg::CopyDoorTemplate(from, to, lintel::RegularFileNames(source));
   if (copied.empty()) return {};
   return "bramcfg: " + std::to_string(copied.size()) + " file" + (copied.size() == 1 ? "" : "s") +
          " copied into " + dir + " from the door template";
@@ -54,7 +54,7 @@ std::string FillFromTemplate(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  using lintel::FormOutcome;
+  using bramcfg::FormOutcome;
   lintel::DirectoryArgument arg = lintel::ReadDirectoryArgument(argc, argv, "bramcfg", kUsage);
   if (arg.end) return arg.status;
   const std::string& dir = arg.dir;
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     lintel::CursesTerminal terminal(0, 1);
     lintel::PosixWaiter waiter(no_line, terminal);
     lintel::Platform os(clock, files, system, no_line, terminal, screen, terminal, waiter);
-    outcome = lintel::RunConfigForm(os);
+    outcome = bramcfg::RunConfigForm(os);
   } catch (const std::exception& e) {
     // The terminal is back in its own mode by now.
     std::fprintf(stderr, "bramcfg: %s\n", e.what());

@@ -2,7 +2,9 @@
 
 #include "platform/text.h"
 
-namespace lintel {
+namespace bramcfg {
+
+using lintel::Trim;
 
 std::optional<std::string> SavedEntry(std::string_view typed, bool comma_allowed) {
   std::string entry = Trim(typed);
@@ -19,4 +21,4 @@ bool TextEntriesComplete(const bramwell::ConfigEntries& entries) {
          !entries.sysop_first_name.empty() && !entries.sysop_last_name.empty();
 }
 
-}  // namespace lintel
+}  // namespace bramcfg

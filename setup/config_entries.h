@@ -19,7 +19,7 @@
 
 #include "doordir/config_file.h"
 
-namespace lintel {
+namespace bramcfg {
 
 // What a typed entry is saved as (trimmed, and enclosing quotes dropped where the text inside
 // holds no comma; see above), or nothing when it cannot be saved and must be typed again: it
@@ -28,6 +28,6 @@ std::optional<std::string> SavedEntry(std::string_view typed, bool comma_allowed
 // True when none of the four text entries is empty (the questions entry has its default).
 bool TextEntriesComplete(const bramwell::ConfigEntries& entries);
 
-}  // namespace lintel
+}  // namespace bramcfg
 
 #endif  // SETUP_CONFIG_ENTRIES_H_

@@ -5,7 +5,7 @@
 
 #include "gtest/gtest.h"
 
-namespace lintel {
+namespace bramcfg {
 namespace {
 
 TEST(ConfigEntriesTest, EntriesAreTrimmedOfBlanksOnly) {
@@ -58,4 +58,4 @@ TEST(ConfigEntriesTest, TheFileIsTheFiveEntriesEachEndedByCrLf) {
 }
 
 }  // namespace
-}  // namespace lintel
+}  // namespace bramcfg

@@ -6,7 +6,22 @@
 #include "setup/config_entries.h"
 #include "setup/entry_editor.h"
 
-namespace lintel {
+namespace bramcfg {
+
+using lintel::Attr;
+using lintel::Fault;
+using lintel::FaultMessage;
+using lintel::kAttrNormal;
+using lintel::kBlack;
+using lintel::kBlue;
+using lintel::kBrightWhite;
+using lintel::kLightBlue;
+using lintel::kLightCyan;
+using lintel::kLightRed;
+using lintel::kYellow;
+using lintel::Platform;
+using lintel::Presenter;
+using lintel::Screen;
 
 namespace {
 
@@ -123,4 +138,4 @@ FormOutcome RunConfigForm(Platform& os) {
   return outcome;
 }
 
-}  // namespace lintel
+}  // namespace bramcfg

@@ -12,7 +12,7 @@
 
 #include "platform/platform.h"
 
-namespace lintel {
+namespace bramcfg {
 
 struct FormOutcome {
   enum Result {
@@ -31,8 +31,8 @@ struct FormOutcome {
 // Shows the form on the platform's screen (presented after every change), reads the entries
 // from its keyboard, waiting on its waiter, and writes the file through its files. Of the rest
 // of the platform only the system's end request is asked.
-FormOutcome RunConfigForm(Platform& os);
+FormOutcome RunConfigForm(lintel::Platform& os);
 
-}  // namespace lintel
+}  // namespace bramcfg
 
 #endif  // SETUP_CONFIG_FORM_H_

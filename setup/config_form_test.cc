@@ -14,7 +14,33 @@
 #include "platform/testing/temp_dir.h"
 #include "platform/text.h"
 
-namespace lintel {
+namespace bramcfg {
+
+using lintel::Attr;
+using lintel::ExtendedKey;
+using lintel::FakeClock;
+using lintel::FakeKeyboard;
+using lintel::FakeLine;
+using lintel::FakeSystem;
+using lintel::FakeWaiter;
+using lintel::FaultyFiles;
+using lintel::kAttrNormal;
+using lintel::kBlack;
+using lintel::kBlue;
+using lintel::kBrightWhite;
+using lintel::kScanLeft;
+using lintel::kYellow;
+using lintel::Legend;
+using lintel::NullPresenter;
+using lintel::Platform;
+using lintel::PosixFiles;
+using lintel::SameScreen;
+using lintel::Screen;
+using lintel::ScreenShot;
+using lintel::SetRow;
+using lintel::Shot;
+using lintel::TempDir;
+
 namespace {
 
 constexpr char kPath[] = "c:\\wc40\\wcwork\\node1\\door.sys";
@@ -411,4 +437,4 @@ TEST_F(ConfigFormTest, CtrlCCancelsTheForm) {
 }
 
 }  // namespace
-}  // namespace lintel
+}  // namespace bramcfg

@@ -13,7 +13,19 @@
 #include "platform/testing/temp_dir.h"
 #include "setup/config_form.h"
 
-namespace lintel {
+namespace bramcfg {
+
+using lintel::FakeClock;
+using lintel::FakeKeyboard;
+using lintel::FakeLine;
+using lintel::FakeSystem;
+using lintel::FakeWaiter;
+using lintel::NullPresenter;
+using lintel::Platform;
+using lintel::PosixFiles;
+using lintel::Screen;
+using lintel::TempDir;
+
 namespace {
 
 TEST(ConfigRoundTripTest, EveryEntrySetTheFormSavesReadsBackItemForItem) {
@@ -75,4 +87,4 @@ TEST(ConfigRoundTripTest, EveryEntrySetTheFormSavesReadsBackItemForItem) {
 }
 
 }  // namespace
-}  // namespace lintel
+}  // namespace bramcfg

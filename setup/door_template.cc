@@ -2,7 +2,9 @@
 
 #include "doordir/question_record.h"
 
-namespace lintel {
+namespace bramcfg {
+
+using lintel::Files;
 
 bool IsTemplateFile(const std::string& name) {
   return name == "BRAMWELL.DOC" || name.starts_with(bramwell::kQuestionFilePrefix) ||
@@ -21,4 +23,4 @@ std::vector<std::string> CopyDoorTemplate(Files& template_files, Files& door,
   return copied;
 }
 
-}  // namespace lintel
+}  // namespace bramcfg

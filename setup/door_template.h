@@ -9,7 +9,7 @@
 
 #include "platform/files.h"
 
-namespace lintel {
+namespace bramcfg {
 
 // True for the files of a template that a door directory needs: the screens ("*.ans"), the
 // question files ("quesnu*") and the guide "BRAMWELL.DOC". Not the configuration, which the form
@@ -22,9 +22,9 @@ bool IsTemplateFile(const std::string& name);
 // reading its own base directory) where no file of that name exists there in any letter case,
 // as the door finds its files. Returns the names copied, in order.
 // Throws Fault when a file cannot be read or written; what was copied before stays.
-std::vector<std::string> CopyDoorTemplate(Files& template_files, Files& door,
+std::vector<std::string> CopyDoorTemplate(lintel::Files& template_files, lintel::Files& door,
                                           const std::vector<std::string>& names);
 
-}  // namespace lintel
+}  // namespace bramcfg
 
 #endif  // SETUP_DOOR_TEMPLATE_H_

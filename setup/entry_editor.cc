@@ -2,7 +2,12 @@
 
 #include "setup/wait_key.h"
 
-namespace lintel {
+namespace bramcfg {
+
+using lintel::Attr;
+using lintel::kBlack;
+using lintel::kBlue;
+using lintel::Screen;
 
 namespace {
 
@@ -105,4 +110,4 @@ void EntryEditor::ClearNotice() {
   notice_.clear();
 }
 
-}  // namespace lintel
+}  // namespace bramcfg

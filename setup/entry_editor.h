@@ -16,7 +16,7 @@
 
 #include "platform/platform.h"
 
-namespace lintel {
+namespace bramcfg {
 
 // The longest entry the editor takes; a key beyond it sounds the bell.
 inline constexpr size_t kMaxEntryLength = 255;
@@ -33,7 +33,7 @@ struct EntryField {
 class EntryEditor {
  public:
   // Draws on the platform's screen and waits for its keyboard.
-  explicit EntryEditor(Platform& os)
+  explicit EntryEditor(lintel::Platform& os)
       : screen_(os.screen),
         presenter_(os.presenter),
         keyboard_(os.keyboard),
@@ -51,7 +51,7 @@ class EntryEditor {
  private:
   struct Saved {
     int row, col;
-    Screen::Cell cell;
+    lintel::Screen::Cell cell;
   };
   void BlankField();
   void DrawField();
@@ -59,11 +59,11 @@ class EntryEditor {
   void TakeBackOne();
   void ClearNotice();
 
-  Screen& screen_;
-  Presenter& presenter_;
-  Keyboard& keyboard_;
-  Waiter& waiter_;
-  System& system_;
+  lintel::Screen& screen_;
+  lintel::Presenter& presenter_;
+  lintel::Keyboard& keyboard_;
+  lintel::Waiter& waiter_;
+  lintel::System& system_;
   EntryField field_;
   bool shown_up_ = false;     // the field's shown value is still on the screen
   std::string text_;
@@ -71,6 +71,6 @@ class EntryEditor {
   std::vector<Saved> notice_;
 };
 
-}  // namespace lintel
+}  // namespace bramcfg
 
 #endif  // SETUP_ENTRY_EDITOR_H_

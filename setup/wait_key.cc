@@ -2,7 +2,12 @@
 
 #include <cstdint>
 
-namespace lintel {
+namespace bramcfg {
+
+using lintel::Keyboard;
+using lintel::System;
+using lintel::Waiter;
+using lintel::WaitFor;
 
 namespace {
 
@@ -24,4 +29,4 @@ std::optional<std::string> WaitKey(Keyboard& keyboard, Waiter& waiter, System& s
   return keyboard.ReadKey();
 }
 
-}  // namespace lintel
+}  // namespace bramcfg

@@ -6,7 +6,14 @@
 #include "gtest/gtest.h"
 #include "platform/testing/fakes.h"
 
-namespace lintel {
+namespace bramcfg {
+
+using lintel::FakeClock;
+using lintel::FakeKeyboard;
+using lintel::FakeLine;
+using lintel::FakeSystem;
+using lintel::FakeWaiter;
+
 namespace {
 
 TEST(WaitKeyTest, WaitsForTheNextKeyUntilNoneCanCome) {
@@ -37,4 +44,4 @@ TEST(WaitKeyTest, WaitsForTheNextKeyUntilNoneCanCome) {
 }
 
 }  // namespace
-}  // namespace lintel
+}  // namespace bramcfg

@@ -44,13 +44,13 @@ int Run(int argc, char** argv) {
       std::fprintf(stderr, "drawscreens: cannot read %s\n", argv[i]);
       return 1;
     }
-    lintel::Picture picture;
+    bramwell::Picture picture;
     std::string error;
-    if (!lintel::ReadPicture(source, source_path.filename().string(), picture, error)) {
+    if (!bramwell::ReadPicture(source, source_path.filename().string(), picture, error)) {
       std::fprintf(stderr, "drawscreens: %s\n", error.c_str());
       return 1;
     }
-    screens.emplace_back(out_dir / source_path.stem().concat(".ans"), lintel::DrawAnsi(picture));
+    screens.emplace_back(out_dir / source_path.stem().concat(".ans"), bramwell::DrawAnsi(picture));
   }
   for (const auto& [path, bytes] : screens) {
     if (!WriteFile(path, bytes)) {

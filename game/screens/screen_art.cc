@@ -8,7 +8,17 @@
 #include "platform/cp437.h"
 #include "platform/text.h"
 
-namespace lintel {
+namespace bramwell {
+
+using lintel::AnsiColourOfPc;
+using lintel::Attr;
+using lintel::kAttrNormal;
+using lintel::kBlack;
+using lintel::kWhite;
+using lintel::Screen;
+using lintel::SplitLines;
+using lintel::Utf8ToCp437;
+
 namespace {
 
 constexpr int kForegroundDefault = kWhite;
@@ -235,4 +245,4 @@ std::string DrawAnsi(const Picture& picture) {
   return out;
 }
 
-}  // namespace lintel
+}  // namespace bramwell

@@ -23,17 +23,19 @@
 
 #include "platform/screen.h"
 
-namespace lintel {
+namespace bramwell {
 
 // Rows 1 to 23 of the caller's screen, each cell a code page 437 character and an attribute.
 // Rows 24 and 25 are the sysop's status lines: no screen draws there.
 struct Picture {
   static constexpr int kRows = 23;
   static constexpr int kCols = 80;
-  std::array<Screen::Cell, kRows * kCols> cells;
+  std::array<lintel::Screen::Cell, kRows * kCols> cells;
 
-  Screen::Cell& at(int row, int col) { return cells[(row - 1) * kCols + (col - 1)]; }
-  const Screen::Cell& at(int row, int col) const { return cells[(row - 1) * kCols + (col - 1)]; }
+  lintel::Screen::Cell& at(int row, int col) { return cells[(row - 1) * kCols + (col - 1)]; }
+  const lintel::Screen::Cell& at(int row, int col) const {
+    return cells[(row - 1) * kCols + (col - 1)];
+  }
 };
 
 // Reads the source of a screen. On a fault in it, returns false with `error` naming the line
@@ -48,6 +50,6 @@ bool ReadPicture(std::string_view source, const std::string& name, Picture& pict
 // reset and the cursor at row 23, column 1, and ends with the DOS end-of-file mark (26).
 std::string DrawAnsi(const Picture& picture);
 
-}  // namespace lintel
+}  // namespace bramwell
 
 #endif  // GAME_SCREENS_SCREEN_ART_H_

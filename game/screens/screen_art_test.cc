@@ -8,7 +8,12 @@
 #include "game/screens/testing/draw_check.h"
 #include "platform/screen.h"
 
-namespace lintel {
+namespace bramwell {
+
+using lintel::Attr;
+using lintel::kAttrNormal;
+using lintel::Screen;
+
 namespace {
 
 // The cells of the rendering against the picture's: a blank shows only its background.
@@ -138,4 +143,4 @@ TEST(ScreenArtTest, DrawingSkipsWhatAClearedScreenShowsAlready) {
 }
 
 }  // namespace
-}  // namespace lintel
+}  // namespace bramwell

@@ -17,10 +17,20 @@
 #include "game/screens/screen_art.h"
 #include "game/screens/testing/draw_check.h"
 
-namespace lintel {
-namespace {
+namespace bramwell {
 
-namespace game = bramwell;
+using lintel::ClearScreen;
+using lintel::ClrEol;
+using lintel::ClrMol;
+using lintel::Display;
+using lintel::DoorTest;
+using lintel::kBlack;
+using lintel::kLightCyan;
+using lintel::Screen;
+using lintel::ShowFile;
+using lintel::StatusLine;
+
+namespace {
 
 constexpr const char* kScreens[] = {"open", "regins", "main"};
 
@@ -101,24 +111,23 @@ struct Place {
   int width;
   const char* what;
 };
-constexpr int kAnswersToRowEnd = Screen::kCols - game::kAnswerSpan.col + 1;
+constexpr int kAnswersToRowEnd = Screen::kCols - kAnswerSpan.col + 1;
 constexpr Place kGamePlaces[] = {
-    {game::kQuestionNumber.row, game::kQuestionNumber.col, 5,
+    {kQuestionNumber.row, kQuestionNumber.col, 5,
      "the question number (up to \" 339\") and the end of \"Bonus Question:\""},
-    {game::kQuestionText.row, 1, 80, "the question (the row is blanked whole)"},
-    {game::kQuestionText.row + 1, 1, 80, "blanked at the end"},
-    {game::kFirstAnswerRow, game::kAnswerSpan.col, kAnswersToRowEnd, "answer A"},
-    {game::kFirstAnswerRow + 1, game::kAnswerSpan.col, kAnswersToRowEnd, "answer B"},
-    {game::kFirstAnswerRow + 2, game::kAnswerSpan.col, kAnswersToRowEnd, "answer C"},
-    {game::kFirstAnswerRow + game::kAnswerCount, 1, 80, "blanked at the end"},
-    {game::kChoicePrompt.row, 1, 80, "the prompt and a right bonus answer"},
-    {game::kVerdict.row, 1, 80, "the verdict"},
-    {game::kFinalStatsHeading.row, 1, 80, "\"Final Stats:\""},
-    {game::kRightAnswers.row, game::kRightAnswers.col, game::kCounterWidth, "the right answers"},
-    {game::kQuestionsLeft.row, game::kQuestionsLeft.col, game::kCounterWidth,
-     "the questions left"},
-    {game::kWrongAnswers.row, game::kWrongAnswers.col, game::kCounterWidth, "the wrong answers"},
-    {game::kScore.row, game::kScore.col, game::kCounterWidth, "the score"},
+    {kQuestionText.row, 1, 80, "the question (the row is blanked whole)"},
+    {kQuestionText.row + 1, 1, 80, "blanked at the end"},
+    {kFirstAnswerRow, kAnswerSpan.col, kAnswersToRowEnd, "answer A"},
+    {kFirstAnswerRow + 1, kAnswerSpan.col, kAnswersToRowEnd, "answer B"},
+    {kFirstAnswerRow + 2, kAnswerSpan.col, kAnswersToRowEnd, "answer C"},
+    {kFirstAnswerRow + kAnswerCount, 1, 80, "blanked at the end"},
+    {kChoicePrompt.row, 1, 80, "the prompt and a right bonus answer"},
+    {kVerdict.row, 1, 80, "the verdict"},
+    {kFinalStatsHeading.row, 1, 80, "\"Final Stats:\""},
+    {kRightAnswers.row, kRightAnswers.col, kCounterWidth, "the right answers"},
+    {kQuestionsLeft.row, kQuestionsLeft.col, kCounterWidth, "the questions left"},
+    {kWrongAnswers.row, kWrongAnswers.col, kCounterWidth, "the wrong answers"},
+    {kScore.row, kScore.col, kCounterWidth, "the score"},
 };
 
 TEST_F(ShownScreenTest, GameScreenLeavesTheGamesPlacesFree) {
@@ -136,11 +145,11 @@ TEST_F(ShownScreenTest, GameScreenLeavesTheGamesPlacesFree) {
 TEST_F(ShownScreenTest, GameScreenLabelsEndOneBlankBeforeTheirValues) {
   Show("main");
   struct Value {
-    game::ScreenPlace place;
+    ScreenPlace place;
     const char* text;
   } values[] = {
-      {game::kQuestionNumber, " 12"}, {game::kRightAnswers, " 8"}, {game::kQuestionsLeft, " 12"},
-      {game::kWrongAnswers, " 3"},    {game::kScore, "10,500"},
+      {kQuestionNumber, " 12"}, {kRightAnswers, " 8"}, {kQuestionsLeft, " 12"},
+      {kWrongAnswers, " 3"},    {kScore, "10,500"},
   };
   for (const Value& v : values) {
     SCOPED_TRACE(v.text);
@@ -155,9 +164,9 @@ TEST_F(ShownScreenTest, GameScreenLabelsEndOneBlankBeforeTheirValues) {
 // The answers' letters stand before the answers, in columns 21 and 22 of rows 9 to 11.
 TEST_F(ShownScreenTest, GameScreenLettersTheAnswers) {
   Show("main");
-  EXPECT_EQ(screen.RowText(game::kFirstAnswerRow).substr(20, 4), "A)  ");
-  EXPECT_EQ(screen.RowText(game::kFirstAnswerRow + 1).substr(20, 4), "B)  ");
-  EXPECT_EQ(screen.RowText(game::kFirstAnswerRow + 2).substr(20, 4), "C)  ");
+  EXPECT_EQ(screen.RowText(kFirstAnswerRow).substr(20, 4), "A)  ");
+  EXPECT_EQ(screen.RowText(kFirstAnswerRow + 1).substr(20, 4), "B)  ");
+  EXPECT_EQ(screen.RowText(kFirstAnswerRow + 2).substr(20, 4), "C)  ");
 }
 
 // The blanking after every answer takes nothing of the picture, so the labels and the answers'
@@ -167,35 +176,34 @@ TEST_F(ShownScreenTest, GameScreenLettersTheAnswers) {
 TEST_F(ShownScreenTest, GameScreenBlankingTakesOnlyTheQuestionLabelAndTheLetters) {
   Show("main");
   const std::string before = screen.Dump();
-  auto blank = [&](const game::ScreenSpan& span) {
+  auto blank = [&](const ScreenSpan& span) {
     ClrMol(door, span.row, span.col, span.width, kBlack);
   };
-  ClrEol(door, game::kQuestionText.row, 1, kBlack);
-  for (int i = 0; i < game::kAnswerCount; ++i) {
-    blank({game::kAnswerSpan.row + i, game::kAnswerSpan.col, game::kAnswerSpan.width});
+  ClrEol(door, kQuestionText.row, 1, kBlack);
+  for (int i = 0; i < kAnswerCount; ++i) {
+    blank({kAnswerSpan.row + i, kAnswerSpan.col, kAnswerSpan.width});
   }
-  blank(game::kVerdictSpan);
-  blank(game::kQuestionNumberSpan);
-  for (const game::ScreenPlace& counter :
-       {game::kRightAnswers, game::kQuestionsLeft, game::kWrongAnswers, game::kScore}) {
-    blank({counter.row, counter.col, game::kCounterWidth});
+  blank(kVerdictSpan);
+  blank(kQuestionNumberSpan);
+  for (const ScreenPlace& counter : {kRightAnswers, kQuestionsLeft, kWrongAnswers, kScore}) {
+    blank({counter.row, counter.col, kCounterWidth});
   }
   EXPECT_EQ(screen.Dump(), before);
 
-  const game::ScreenSpan heading = game::kHeadingSpan;
+  const ScreenSpan heading = kHeadingSpan;
   const int heading_end = heading.col + heading.width - 1;
-  const int first_row = game::kQuestionText.row;
+  const int first_row = kQuestionText.row;
   blank(heading);
-  for (int row = first_row; row <= game::kPlayAreaLastRow; ++row) ClrEol(door, row, 1, kBlack);
-  ClrEol(door, game::kFinalStatsHeading.row, 1, kBlack);
+  for (int row = first_row; row <= kPlayAreaLastRow; ++row) ClrEol(door, row, 1, kBlack);
+  ClrEol(door, kFinalStatsHeading.row, 1, kBlack);
 
   const std::string after = screen.Dump();
-  const int letters_end = game::kFirstAnswerRow + game::kAnswerCount - 1;
+  const int letters_end = kFirstAnswerRow + kAnswerCount - 1;
   for (int row = 1; row <= 23; ++row) {
     for (int col = 1; col <= Screen::kCols; ++col) {
       const size_t i = static_cast<size_t>((row - 1) * 81 + col - 1);
       if (row == heading.row && col >= heading.col && col <= heading_end) continue;
-      if (row >= game::kFirstAnswerRow && row <= letters_end && (col == 21 || col == 22)) continue;
+      if (row >= kFirstAnswerRow && row <= letters_end && (col == 21 || col == 22)) continue;
       EXPECT_EQ(after[i], before[i]) << "row " << row << ", column " << col;
     }
   }
@@ -203,10 +211,10 @@ TEST_F(ShownScreenTest, GameScreenBlankingTakesOnlyTheQuestionLabelAndTheLetters
     EXPECT_FALSE(std::isalnum(screen.at(heading.row, col).ch))
         << "row " << heading.row << ", column " << col;
   }
-  for (int row = first_row; row <= game::kPlayAreaLastRow; ++row) {
+  for (int row = first_row; row <= kPlayAreaLastRow; ++row) {
     EXPECT_EQ(screen.RowText(row), std::string(80, ' '));
   }
 }
 
 }  // namespace
-}  // namespace lintel
+}  // namespace bramwell

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <utility>
 
-namespace lintel {
+namespace bramwell {
 
 namespace {
 
@@ -86,9 +86,9 @@ const char* DiskCallFaults::NameOf(Call call) {
   return "?";
 }
 
-}  // namespace lintel
+}  // namespace bramwell
 
-using lintel::DiskCallFaults;
+using bramwell::DiskCallFaults;
 
 namespace {
 
@@ -101,64 +101,64 @@ int Failed(int err) {
 
 // The C library's functions, each failing when counted so, else passed on.
 extern "C" ssize_t write(int fd, const void* buf, size_t n) {
-  static auto real = lintel::Real<ssize_t (*)(int, const void*, size_t)>("write");
-  if (int err = lintel::HitFd(DiskCallFaults::Call::kWrite, fd)) return Failed(err);
+  static auto real = bramwell::Real<ssize_t (*)(int, const void*, size_t)>("write");
+  if (int err = bramwell::HitFd(DiskCallFaults::Call::kWrite, fd)) return Failed(err);
   return real(fd, buf, n);
 }
 
 extern "C" ssize_t pwrite(int fd, const void* buf, size_t n, off_t offset) {
-  static auto real = lintel::Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-  if (int err = lintel::HitFd(DiskCallFaults::Call::kPwrite, fd)) return Failed(err);
+  static auto real = bramwell::Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+  if (int err = bramwell::HitFd(DiskCallFaults::Call::kPwrite, fd)) return Failed(err);
   return real(fd, buf, n, offset);
 }
 
 extern "C" int fsync(int fd) {
-  static auto real = lintel::Real<int (*)(int)>("fsync");
-  if (int err = lintel::HitFd(DiskCallFaults::Call::kFsync, fd)) return Failed(err);
+  static auto real = bramwell::Real<int (*)(int)>("fsync");
+  if (int err = bramwell::HitFd(DiskCallFaults::Call::kFsync, fd)) return Failed(err);
   return real(fd);
 }
 
 extern "C" int fdatasync(int fd) {
-  static auto real = lintel::Real<int (*)(int)>("fdatasync");
-  if (int err = lintel::HitFd(DiskCallFaults::Call::kFdatasync, fd)) return Failed(err);
+  static auto real = bramwell::Real<int (*)(int)>("fdatasync");
+  if (int err = bramwell::HitFd(DiskCallFaults::Call::kFdatasync, fd)) return Failed(err);
   return real(fd);
 }
 
 // A failed close has closed the descriptor all the same, as Linux does.
 extern "C" int close(int fd) {
-  static auto real = lintel::Real<int (*)(int)>("close");
-  int err = lintel::HitFd(DiskCallFaults::Call::kClose, fd);
+  static auto real = bramwell::Real<int (*)(int)>("close");
+  int err = bramwell::HitFd(DiskCallFaults::Call::kClose, fd);
   int result = real(fd);
   return err == 0 ? result : Failed(err);
 }
 
 extern "C" int rename(const char* from, const char* to) noexcept {
-  static auto real = lintel::Real<int (*)(const char*, const char*)>("rename");
-  if (int err = lintel::HitPath(DiskCallFaults::Call::kRename, to)) return Failed(err);
+  static auto real = bramwell::Real<int (*)(const char*, const char*)>("rename");
+  if (int err = bramwell::HitPath(DiskCallFaults::Call::kRename, to)) return Failed(err);
   return real(from, to);
 }
 
 extern "C" int linkat(int from_dir, const char* from, int to_dir, const char* to,
                       int flags) noexcept {
-  static auto real = lintel::Real<int (*)(int, const char*, int, const char*, int)>("linkat");
-  if (int err = lintel::HitPath(DiskCallFaults::Call::kLinkat, to)) return Failed(err);
+  static auto real = bramwell::Real<int (*)(int, const char*, int, const char*, int)>("linkat");
+  if (int err = bramwell::HitPath(DiskCallFaults::Call::kLinkat, to)) return Failed(err);
   return real(from_dir, from, to_dir, to, flags);
 }
 
 extern "C" int unlink(const char* path) noexcept {
-  static auto real = lintel::Real<int (*)(const char*)>("unlink");
-  if (int err = lintel::HitPath(DiskCallFaults::Call::kUnlink, path)) return Failed(err);
+  static auto real = bramwell::Real<int (*)(const char*)>("unlink");
+  if (int err = bramwell::HitPath(DiskCallFaults::Call::kUnlink, path)) return Failed(err);
   return real(path);
 }
 
 extern "C" int fchmod(int fd, mode_t mode) noexcept {
-  static auto real = lintel::Real<int (*)(int, mode_t)>("fchmod");
-  if (int err = lintel::HitFd(DiskCallFaults::Call::kFchmod, fd)) return Failed(err);
+  static auto real = bramwell::Real<int (*)(int, mode_t)>("fchmod");
+  if (int err = bramwell::HitFd(DiskCallFaults::Call::kFchmod, fd)) return Failed(err);
   return real(fd, mode);
 }
 
 extern "C" int ftruncate(int fd, off_t length) noexcept {
-  static auto real = lintel::Real<int (*)(int, off_t)>("ftruncate");
-  if (int err = lintel::HitFd(DiskCallFaults::Call::kFtruncate, fd)) return Failed(err);
+  static auto real = bramwell::Real<int (*)(int, off_t)>("ftruncate");
+  if (int err = bramwell::HitFd(DiskCallFaults::Call::kFtruncate, fd)) return Failed(err);
   return real(fd, length);
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace lintel {
+namespace bramwell {
 
 class DiskCallFaults {
  public:
@@ -63,6 +63,6 @@ class DiskCallFaults {
   int err_ = 0;
 };
 
-}  // namespace lintel
+}  // namespace bramwell
 
 #endif  // GAME_TESTING_DISK_CALL_FAULTS_H_

@@ -3,6 +3,7 @@
 namespace bramwell {
 
 using lintel::Put;
+using lintel::ScreenShot;
 using lintel::Shot;
 
 namespace {

@@ -11,8 +11,6 @@
 
 namespace bramwell {
 
-using lintel::ScreenShot;
-
 // The statistics on the game screen: right answers, questions left, wrong answers, score.
 struct Counters {
   int right;
@@ -25,38 +23,38 @@ struct Counters {
 inline const std::array<std::string, 3> kFixtureAnswers = {"Answer A", "Answer B", "Answer C"};
 
 // The screen with the pause prompt on its last row.
-ScreenShot AtPause(ScreenShot shot);
+lintel::ScreenShot AtPause(lintel::ScreenShot shot);
 
 // A screen file of the fixture, its one line in bright white, at the pause after it.
-ScreenShot ScreenFilePause(const std::string& line);
+lintel::ScreenShot ScreenFilePause(const std::string& line);
 
 // The game screen with a question asked and the prompt for the choice: question `number` under
 // its number, or the bonus question (number 0) under its heading.
-ScreenShot Asking(int number, const std::string& question,
-                  const std::array<std::string, 3>& answers = kFixtureAnswers);
+lintel::ScreenShot Asking(int number, const std::string& question,
+                          const std::array<std::string, 3>& answers = kFixtureAnswers);
 // The screen with the statistics written on it.
-ScreenShot WithCounters(ScreenShot shot, const Counters& counters);
+lintel::ScreenShot WithCounters(lintel::ScreenShot shot, const Counters& counters);
 // A regular question's screen at the pause after its verdict.
-ScreenShot Answered(int number, const std::string& question, bool right,
-                    const Counters& counters,
-                    const std::array<std::string, 3>& answers = kFixtureAnswers);
+lintel::ScreenShot Answered(int number, const std::string& question, bool right,
+                            const Counters& counters,
+                            const std::array<std::string, 3>& answers = kFixtureAnswers);
 // The bonus question's screen at the pause after its verdict; a right answer earns 5,000.
-ScreenShot BonusAnswered(const std::string& question, bool right);
+lintel::ScreenShot BonusAnswered(const std::string& question, bool right);
 
 // The closing screens at their pauses, with the statistics as they stand.
-ScreenShot OutOfQuestions(const Counters& counters);
-ScreenShot BonusEarned(const Counters& counters);
-ScreenShot FinalStats(const Counters& counters);
+lintel::ScreenShot OutOfQuestions(const Counters& counters);
+lintel::ScreenShot BonusEarned(const Counters& counters);
+lintel::ScreenShot FinalStats(const Counters& counters);
 
 // The message for a question file that is missing, at its pause.
-ScreenShot MissingFilePause(int file);
+lintel::ScreenShot MissingFilePause(int file);
 
 // A caller who played today, at the pause after the two messages.
-extern const ScreenShot kTurnedAway;
+extern const lintel::ScreenShot kTurnedAway;
 // The offer of the top-ten list, waiting for the answer.
-extern const ScreenShot kTopTenOffer;
+extern const lintel::ScreenShot kTopTenOffer;
 // The goodbye lines, the last screen of a visit.
-extern const ScreenShot kGoodbye;
+extern const lintel::ScreenShot kGoodbye;
 
 }  // namespace bramwell
 

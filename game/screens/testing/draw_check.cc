@@ -4,7 +4,10 @@
 
 #include "platform/ansi_interpreter.h"
 
-namespace lintel {
+namespace bramwell {
+
+using lintel::AnsiInterpreter;
+using lintel::Screen;
 
 std::string DrawKeepingToRows(Screen& screen, const std::string& ans) {
   constexpr char kEndOfFile = 0x1A;
@@ -30,4 +33,4 @@ std::string DrawKeepingToRows(Screen& screen, const std::string& ans) {
   return fault;
 }
 
-}  // namespace lintel
+}  // namespace bramwell
