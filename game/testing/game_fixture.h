@@ -19,8 +19,9 @@ namespace bramwell {
 inline constexpr char kCallerName[] = "JOHN CALLER";
 // Today on the fake clock.
 inline constexpr char kToday[] = "12-23-1995";
-// The end of the prompt for the caller's choice.
-inline constexpr char kChoicePrompt[] = "[ ] Enter Choice\x1b[0m";
+// The end of the prompt for the caller's choice as it is sent; its place on the screen is
+// kChoicePrompt (screen_places.h), a name this namespace may hold only once.
+inline constexpr char kChoicePromptSent[] = "[ ] Enter Choice\x1b[0m";
 
 class GameTest : public lintel::DoorTest {
  protected:
@@ -49,7 +50,7 @@ class GameTest : public lintel::DoorTest {
   // The caller's screen at each Pause of the visit, at each prompt for a choice, and at its end.
   std::vector<lintel::ScreenShot> PauseScreens() const { return lintel::PauseScreens(all_sent_); }
   std::vector<lintel::ScreenShot> ChoiceScreens() const {
-    return lintel::ScreensAt(all_sent_, kChoicePrompt, lintel::kDoorLegend);
+    return lintel::ScreensAt(all_sent_, kChoicePromptSent, lintel::kDoorLegend);
   }
   lintel::ScreenShot LastScreen() const {
     return lintel::ScreenAfter(all_sent_, lintel::kDoorLegend);
