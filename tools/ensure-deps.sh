@@ -6,6 +6,8 @@
 #   ensure-deps.sh deb    also what CPack's Debian package needs
 #   ensure-deps.sh test   also what "make test" needs: tmux, mandoc, the package and lintian
 #   ensure-deps.sh fuzz   also clang-14 and its fuzzer runtime
+#   ensure-deps.sh clang  also clang-14
+#   ensure-deps.sh lint   clang-format-14 (and the build's packages)
 set -e
 need=""
 want() { need="$need $*"; }
@@ -20,8 +22,8 @@ compiles() {
 
 mode=${1-}
 case $mode in
-  "" | deb | test | fuzz) ;;
-  *) echo "usage: ensure-deps.sh [deb | test | fuzz]" >&2; exit 2 ;;
+  "" | deb | test | fuzz | clang | lint) ;;
+  *) echo "usage: ensure-deps.sh [deb | test | fuzz | clang | lint]" >&2; exit 2 ;;
 esac
 have cmake || want cmake
 have g++ || want g++
@@ -43,10 +45,15 @@ if [ "$mode" = test ]; then
   have mandoc || want mandoc
   have lintian || want lintian
 fi
-if [ "$mode" = fuzz ]; then
+if [ "$mode" = fuzz ] || [ "$mode" = clang ]; then
   have clang++-14 || want clang-14
+fi
+if [ "$mode" = fuzz ]; then
   printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n' |
     compiles clang++-14 -fsanitize=fuzzer || want libclang-rt-14-dev
+fi
+if [ "$mode" = lint ]; then
+  have clang-format-14 || want clang-format-14
 fi
 
 [ -z "$need" ] && exit 0
