@@ -2,7 +2,7 @@
 # Checks what each folder of the tree uses of the others, through its #include lines and the
 # sources and libraries its CMakeLists.txt files name:
 #   platform                  nothing of the other folders
-#   dropfile                  only platform
+#   dropfile, doordir         only platform
 #   door                      not game, setup, maint or questions (the framework serves them)
 #   setup, maint, questions   not door or game
 # and no folder uses tests, bench or fuzz, which may use everything. A library counts for the
@@ -11,13 +11,10 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-# Crossings still in the tree, each to go with the work that removes it; an entry that no
-# longer occurs fails the check too, so that the list only shrinks. One a line: FILE USED.
-# The question program shares the game's question record until the door directory's formats
-# have a library of their own.
+# Crossings allowed for a time, each until the work that removes it lands; an entry that no
+# longer occurs fails the check too, so that the list only shrinks. One a line: FILE USED
+# (a path in the tree, or library:NAME). None today.
 allowed='
-questions/CMakeLists.txt game/question_record.cc
-questions/question_source.h game/question_record.h
 '
 
 folders=" $(git ls-files | sed -n 's|^\([a-z_]*\)/.*|\1|p' | sort -u | tr '\n' ' ') "
@@ -29,7 +26,7 @@ may_use() {
   case $2 in tests | bench | fuzz) return 1 ;; esac
   case $1 in
     platform) return 1 ;;
-    dropfile) [ "$2" = platform ] ;;
+    dropfile | doordir) [ "$2" = platform ] ;;
     door) case $2 in game | setup | maint | questions) return 1 ;; esac ;;
     setup | maint | questions) case $2 in door | game) return 1 ;; esac ;;
   esac
@@ -56,7 +53,8 @@ uses() {
   done
 }
 
-crossings=$(uses | while read -r place used; do
+all=$(uses)
+crossings=$(printf '%s\n' "$all" | while read -r place used; do
   file=${place%%:*}
   from=${file%%/*}
   [ "$from" = "$file" ] && continue  # the top of the tree joins the folders
@@ -91,4 +89,5 @@ while read -r file used; do
 done <<EOF
 $allowed
 EOF
+[ "$status" = 0 ] && echo "includes: $(printf '%s\n' "$all" | wc -l) uses of the folders, none against the rules"
 exit $status
