@@ -82,7 +82,7 @@ fuzz fuzz-seeds: build-fuzz/.deps-build
 	sh fuzz/run.sh build-fuzz $(if $(filter fuzz-seeds,$@),seeds)
 
 # The checks of CI that need no build: the include rules between folders, and the layout
-# against .clang-format once the tree is laid out by it. "make format" lays the tree out.
+# against .clang-format. "make format" lays the tree out.
 lint:
 	bash .ci/run includes format
 format:

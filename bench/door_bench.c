@@ -23,6 +23,7 @@
  *  - peak memory: ru_maxrss of the ended child (wait4).
  * Nothing is asserted: the figures are printed with their goals. */
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <math.h> /* NAN and isnan only: no libm needed */
@@ -35,7 +36,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <dirent.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -242,12 +242,14 @@ static double max_of(const double* v, int n) {
 
 /* ---- the door directory ---- */
 
+// clang-format off
 static const char* kDoorSys[] = {
     "COM1:", "19200", "8", "1", "19200", "Y", "N", "N", "N", "BENCH CALLER",
     "SPRINGFIELD, IL", "217-555-0101", "217-555-0102", "SECRET", "100", "42", "07/15/96", "3600",
     "60", "GR", "23", "N", "1", "1", "12/31/99", "17", "Z", "5", "9", "0", "9999", "01/01/70",
     "C:\\BBS\\MAIN", "C:\\BBS\\GEN", "Sysop Name", "BenchC", "00:00", "Y", "Y", "N", "7", "0",
     "01/01/96", "10:15", "09:30", "999", "0", "100", "200", "A bench caller", "3", "4"};
+// clang-format on
 
 static int copy_file(const char* from, const char* to) {
   FILE* in = fopen(from, "rb");
@@ -324,9 +326,9 @@ static void remove_door_dir(void) {
 /* ---- one visit of the door ---- */
 
 struct door_run {
-  double startup;   /* seconds to the first byte */
-  double to_pause;  /* seconds to the opening screen's pause prompt */
-  double enter;     /* seconds from Enter in the opening pause to the first byte after it */
+  double startup;  /* seconds to the first byte */
+  double to_pause; /* seconds to the opening screen's pause prompt */
+  double enter;    /* seconds from Enter in the opening pause to the first byte after it */
   long rss_kb;
   int ok;
 };
@@ -601,11 +603,11 @@ int main(int argc, char** argv) {
   row("idle wake-ups", fmt(a, door_wakeups, "/s", 3), fmt(b, ref_wakeups, "/s", 3), "<= 0.2 /s",
       verdict(door_wakeups, 0.2 + 1e-9));
   snprintf(g, sizeof g, "door - ref <= 0.2 ms (%+.3f)", dk50 - rk50);
-  row("key response, median", fmt(a, dk50, "ms", 3), fmt(b, rk50, "ms", 3), isnan(dk50) ? "<= 0.2 ms over ref" : g,
-      verdict(dk50 - rk50, 0.2 + 1e-9));
+  row("key response, median", fmt(a, dk50, "ms", 3), fmt(b, rk50, "ms", 3),
+      isnan(dk50) ? "<= 0.2 ms over ref" : g, verdict(dk50 - rk50, 0.2 + 1e-9));
   snprintf(g, sizeof g, "door - ref <= 0.2 ms (%+.3f)", dk99 - rk99);
-  row("key response, p99", fmt(a, dk99, "ms", 3), fmt(b, rk99, "ms", 3), isnan(dk99) ? "<= 0.2 ms over ref" : g,
-      verdict(dk99 - rk99, 0.2 + 1e-9));
+  row("key response, p99", fmt(a, dk99, "ms", 3), fmt(b, rk99, "ms", 3),
+      isnan(dk99) ? "<= 0.2 ms over ref" : g, verdict(dk99 - rk99, 0.2 + 1e-9));
   row("Enter to the rules, median", fmt(a, en50, "ms", 3), "", "(one per visit)", "");
   row("Enter to the rules, p99", fmt(a, en99, "ms", 3), "", "", "");
   /* The start-ups are judged by the median of the runs' own ratios and differences. */
@@ -618,8 +620,9 @@ int main(int argc, char** argv) {
   row("writes per visit", fmt(a, writes, "", 0), "", "(start to end, one visit)", "");
   row("peak memory (ru_maxrss)", fmt(a, drss, "MB", 2), fmt(b, rrss, "MB", 2), "< 4 MB",
       verdict(drss, 4.0));
-  printf("\nsamples, door and reference in turn: key response %d pairs; start-up %d pairs;"
-         " door visits that failed: %d\n",
-         n_door_keys, n_door_start, door_failures);
+  printf(
+      "\nsamples, door and reference in turn: key response %d pairs; start-up %d pairs;"
+      " door visits that failed: %d\n",
+      n_door_keys, n_door_start, door_failures);
   return 0;
 }

@@ -70,18 +70,21 @@ struct Format {
 };
 
 std::vector<Format> Formats() {
+  // clang-format off
   const std::string door_sys =
       Join({"COM1:", "19200", "8", "1", "19200", "Y", "N", "N", "N", "JOHN Q PUBLIC", "TOWN",
             "1", "2", "PW", "100", "42", "07/15/96", "3600", "60", "GR", "23", "N", "1", "1",
             "12/31/99", "17", "Z", "5", "9", "0", "9999", "01/01/70", "C:\\BBS", "C:\\GEN",
             "Sysop", "JQP", "00:00", "Y", "Y", "N", "7", "0", "01/01/96", "10:15", "09:30",
             "999", "0", "100", "200", "A test caller", "3", "4"});
+  // clang-format on
   std::string user_file;
   for (int n = 1; n <= 1000; ++n) user_file += std::string(400, ' ');
   std::string users_sys(285, '\0');
   users_sys.replace(0, 2, Word(1500));
   std::string pcboard_dat;
   for (int n = 1; n <= 119; ++n) pcboard_dat += (n == 29 ? "USERS" : "0") + std::string("\r\n");
+  // clang-format off
   return {
       {"DOOR.SYS", "DOOR.SYS", {{"DOOR.SYS", door_sys}},
        [](lintel::Files& f, lintel::CallerRecord& r) { lintel::ReadDoorSys(f, kNow, r); }},
@@ -114,6 +117,7 @@ std::vector<Format> Formats() {
         {"USERS", user_file}},
        [](lintel::Files& f, lintel::CallerRecord& r) { lintel::ReadUsersSys(f, "", r); }},
   };
+  // clang-format on
 }
 
 double Percentile(std::vector<double> values, double p) {

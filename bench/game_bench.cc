@@ -83,8 +83,8 @@ std::vector<double> TimePlayerChecks(const std::string& base, bool network, int 
   std::string records;
   records.reserve(size_t{kRecords} * 92);
   for (int i = 1; i < kRecords; ++i) {
-    records += Padded("CALLER NUMBER " + std::to_string(i), 30) + "12-22-1995" +
-               std::string(52, '\0');
+    records +=
+        Padded("CALLER NUMBER " + std::to_string(i), 30) + "12-22-1995" + std::string(52, '\0');
   }
   const std::string file = dir.path + "/player.dat";
   WriteFile(file, records);
@@ -111,12 +111,14 @@ std::vector<double> TimePlayerChecks(const std::string& base, bool network, int 
 }
 
 std::string DoorSys() {
+  // clang-format off
   const char* lines[] = {
       "COM1:", "19200", "8", "1", "19200", "Y", "N", "N", "N", "BENCH CALLER", "SPRINGFIELD",
       "217-555-0101", "217-555-0102", "SECRET", "100", "42", "07/15/96", "3600", "60", "GR",
       "23", "N", "1", "1", "12/31/99", "17", "Z", "5", "9", "0", "9999", "01/01/70", "C:\\BBS",
       "C:\\GEN", "Sysop Name", "Bench", "00:00", "Y", "Y", "Y", "7", "0", "01/01/96", "10:15",
       "09:30", "999", "0", "100", "200", "A test caller", "3", "4"};
+  // clang-format on
   std::string text;
   for (const char* l : lines) text += std::string(l) + "\r\n";
   return text;
@@ -184,8 +186,8 @@ bool SendAll(int fd, const std::string& bytes) {
 // The door started in `dir` on a line, for a caller on the other end of a socket pair.
 struct StartedDoor {
   pid_t pid = -1;
-  int fd = -1;      // the caller's end
-  long reads = 0;   // the reads that brought the caller bytes
+  int fd = -1;     // the caller's end
+  long reads = 0;  // the reads that brought the caller bytes
 };
 
 // Starts the door (after the daily reset) on `line` and brings it to its opening pause, the
@@ -318,9 +320,10 @@ double StartUpBesideManyFiles(const std::string& build, const std::string& bramq
     }
   }
   const double ratio = Median(busy_ms) / Median(quiet_ms);
-  printf("start-up to the opening pause beside %d entries: median %.2f ms against %.2f ms beside "
-         "none, %.2fx (goal under 2x)\n",
-         kEntries, Median(busy_ms), Median(quiet_ms), ratio);
+  printf(
+      "start-up to the opening pause beside %d entries: median %.2f ms against %.2f ms beside "
+      "none, %.2fx (goal under 2x)\n",
+      kEntries, Median(busy_ms), Median(quiet_ms), ratio);
   return ratio;
 }
 
@@ -339,10 +342,11 @@ int main(int argc, char** argv) {
   for (bool network : {true, false}) {
     std::vector<double> ms = TimePlayerChecks(build, network, runs);
     if (ms.empty()) return 1;
-    printf("player check, new caller after 32,766 records%s: median %.2f ms, worst %.2f ms "
-           "(goal under %.0f ms)\n",
-           network ? ", network flag (record locks)" : ", no network flag", Median(ms), Worst(ms),
-           kPlayerCheckGoalMillis);
+    printf(
+        "player check, new caller after 32,766 records%s: median %.2f ms, worst %.2f ms "
+        "(goal under %.0f ms)\n",
+        network ? ", network flag (record locks)" : ", no network flag", Median(ms), Worst(ms),
+        kPlayerCheckGoalMillis);
     met = met && Median(ms) < kPlayerCheckGoalMillis;
   }
 
@@ -368,16 +372,18 @@ int main(int argc, char** argv) {
     }
   }
   for (int l = 0; l < 2; ++l) {
-    printf("scripted 20-question game with the bonus on a %s, CPU of the door: median %.1f ms, "
-           "worst %.1f ms (goal under %.0f ms); %ld writes, %zu bytes\n",
-           lines[l]->name, Median(cpu[l]), Worst(cpu[l]), kGameGoalMillis, last[l].writes,
-           last[l].bytes);
+    printf(
+        "scripted 20-question game with the bonus on a %s, CPU of the door: median %.1f ms, "
+        "worst %.1f ms (goal under %.0f ms); %ld writes, %zu bytes\n",
+        lines[l]->name, Median(cpu[l]), Worst(cpu[l]), kGameGoalMillis, last[l].writes,
+        last[l].bytes);
     met = met && Median(cpu[l]) < kGameGoalMillis;
   }
   const double ratio = Median(cpu[1]) / std::max(Median(cpu[0]), 0.001);
-  printf("telnet and UTF-8 against the plain line: %.2fx the CPU (goal within %.1fx), %s writes "
-         "(goal: as many, one per gathered screen)\n",
-         ratio, kFilteredGoalRatio, last[1].writes == last[0].writes ? "as many" : "NOT as many");
+  printf(
+      "telnet and UTF-8 against the plain line: %.2fx the CPU (goal within %.1fx), %s writes "
+      "(goal: as many, one per gathered screen)\n",
+      ratio, kFilteredGoalRatio, last[1].writes == last[0].writes ? "as many" : "NOT as many");
   met = met && ratio <= kFilteredGoalRatio && last[1].writes == last[0].writes;
   const double lookup = StartUpBesideManyFiles(build, bramquiz, runs);
   if (lookup < 0) {

@@ -63,8 +63,10 @@ int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return
 struct BenchDir {
   explicit BenchDir(const std::string& base) {
     std::string templ = base + "/top-ten-bench-XXXXXX";
-    if (mkdtemp(templ.data()) != nullptr) path = templ;
-    else fprintf(stderr, "top_ten_bench: cannot make a directory under %s\n", base.c_str());
+    if (mkdtemp(templ.data()) != nullptr)
+      path = templ;
+    else
+      fprintf(stderr, "top_ten_bench: cannot make a directory under %s\n", base.c_str());
   }
   ~BenchDir() {
     if (!path.empty()) nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
@@ -133,7 +135,7 @@ struct Node {
   DiskDoor disk;
   BenchFiles files;
   lintel::PosixWaiter waiter{disk.line, disk.keyboard};
-  lintel::Platform platform{disk.clock,  files,         disk.system,    disk.line,
+  lintel::Platform platform{disk.clock,    files,       disk.system,    disk.line,
                             disk.keyboard, disk.screen, disk.presenter, waiter};
   lintel::Door door{platform};
 };
@@ -179,7 +181,7 @@ struct NodeReport {
 int32_t ScoreOf(int n, int nodes) { return 1000 + 10 * static_cast<int32_t>((n * 7919) % nodes); }
 
 struct Burst {
-  int faults = 0;       // nodes that ended with a fault (or not at all)
+  int faults = 0;         // nodes that ended with a fault (or not at all)
   bool in_place = false;  // the data file holds the ten best scores, in order
   std::vector<double> holds, waits;
   double millis = 0;  // from the start to the last node's end
@@ -301,8 +303,7 @@ int main(int argc, char** argv) {
   snprintf(goal, sizeof goal, "under %.0f ms", kGoalMillis);
   Row("top-ten update, median", Ms(median), goal, Verdict(median < kGoalMillis));
   Row("top-ten update, p95", Ms(Percentile(on_disk.millis, 0.95)), "", "");
-  Row("  lock held, median", Ms(Percentile(on_disk.holds, 0.5)), "(what other nodes wait for)",
-      "");
+  Row("  lock held, median", Ms(Percentile(on_disk.holds, 0.5)), "(what other nodes wait for)", "");
   Row("  lock held, p95", Ms(Percentile(on_disk.holds, 0.95)), "", "");
   struct stat shm;
   if (stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode)) {

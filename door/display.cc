@@ -118,7 +118,6 @@ std::string AnsiColor(const Door& door, int fg, int bg) {
   return out;
 }
 
-
 std::string BlinkSequence(const std::string& seq, int fg) {
   // A bright colour keeps its intensity in a first copy and blinks in a second; a dim one
   // trades its "0" attribute for "5".

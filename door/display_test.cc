@@ -33,6 +33,7 @@ TEST_F(DisplayTest, SendsExactBytesAndTracksTheCursor) {
   const std::string right = "}That's} Right!";
   const std::string sorry = "}***} Sorry, you're out of questions for today! }***}";
   const std::string press = " Press <%}ENTER}> to Continue ";
+  // clang-format off
   const DisplayCase cases[] = {
       {"pair to an ANSI colour caller", Term::kAnsiColour, right,
        {.fg = kLightRed, .row = 14, .col = 55, .markup = 1, .newline = 1},
@@ -141,6 +142,7 @@ TEST_F(DisplayTest, SendsExactBytesAndTracksTheCursor) {
        {.fg = kWhite, .row = 3, .col = 5, .centre = 2, .markup = 1},
        E + "[3;5fab" + kReset, 3, 7},
   };
+  // clang-format on
   for (const DisplayCase& c : cases) {
     SCOPED_TRACE(c.name);
     door.caller.AnsiMode = c.term == Term::kPlain ? 0 : -1;

@@ -39,8 +39,7 @@ bool WaitEndsOnHangUp(Door& door) {
   // An end that the door did not take up still ends the wait at once: a host sends SIGKILL a
   // few seconds after SIGTERM, and the write-back must come first. A caller who hung up while
   // the line was closed for its refresh is found gone when it is opened again.
-  return door.os.system.EndRequested() || SerialCarrierLost(door) ||
-         door.os.line.GoneWhileClosed();
+  return door.os.system.EndRequested() || SerialCarrierLost(door) || door.os.line.GoneWhileClosed();
 }
 
 void Delay(Door& door, int n) { WaitUnits(door, n, false); }

@@ -42,6 +42,7 @@ TEST_F(DosUtilTest, AnEndSignalEndsAWaitAtOnce) {
 TEST_F(DosUtilTest, PresenceTestsFindOnlyRegularFiles) {
   dir.Write("quesnu1", "x");
   ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0755), 0);
+  // clang-format off
   struct Case {
     std::string path;
     int missing;
@@ -54,6 +55,7 @@ TEST_F(DosUtilTest, PresenceTestsFindOnlyRegularFiles) {
       {std::string(1, '\0'), -1, 0},
       {"quesnu2", -1, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(Visible(c.path));
     EXPECT_EQ(FileMissing(door, c.path), c.missing);

@@ -31,8 +31,7 @@ std::string StartFailureLogLine(const std::string& what, const LocalTime& when) 
   return "Lintel: START-UP: " + what + " ON " + DateText(when) + " AT " + TimeTextSecs(when);
 }
 
-void LogStartFailure(Files& files, System& system, const LocalTime& when,
-                     const std::string& what) {
+void LogStartFailure(Files& files, System& system, const LocalTime& when, const std::string& what) {
   system.LogToSystem(what);
   try {
     files.Append(kErrorLog, StartFailureLogLine(what, when) + "\r\n");
@@ -58,8 +57,8 @@ void ReportError(Door& door, int number, int line) {
   // A fault that ends the start-up goes to the system log too, as every start-up failure does:
   // a host may show no sysop screen at all.
   if (door.Headless || !door.st.StartFailure.empty()) {
-    door.os.system.LogToSystem(message + "  Aborting: " +
-                               ErrorLogLine(number, line, door.os.clock.Now()));
+    door.os.system.LogToSystem(message +
+                               "  Aborting: " + ErrorLogLine(number, line, door.os.clock.Now()));
   }
 
   SerialFlush(door);  // what the caller was sent before the fault still reaches the caller

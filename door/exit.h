@@ -26,8 +26,7 @@ std::string ErrorLogLine(int number, int line, const LocalTime& when);
 // "Lintel: START-UP: `what` ON mm-dd-yyyy AT hh:mm:ss" appended to "LINTEL.ERR" in `files`'
 // current directory (when it can be written) and `what` in the system log. Never throws.
 std::string StartFailureLogLine(const std::string& what, const LocalTime& when);
-void LogStartFailure(Files& files, System& system, const LocalTime& when,
-                     const std::string& what);
+void LogStartFailure(Files& files, System& system, const LocalTime& when, const std::string& what);
 
 // Keeps what start-up ended on for the program's last word on standard error, once the sysop's
 // terminal is back (FrameworkState::StartFailure); `usage` when the command line was at fault.

@@ -25,7 +25,6 @@ class ExitDoorTest : public DoorTest {
     EnableCarrierEvent(door);
   }
 
-
   std::optional<int> Exit(const std::string& action) {
     return EndOf([&] { ExitDoor(door, action); });
   }
@@ -156,9 +155,9 @@ TEST_F(ExitDoorTest, FaultMessagesByNumber) {
   struct Case {
     int number;
     std::string message;
-  } cases[] = {{1, "NEXT without FOR"},  {11, "Division by Zero"}, {53, "File not found"},
-               {61, "Disk Full"},        {76, "Path not found"},   {12, "Undefined error"},
-               {0, "Undefined error"},   {-53, "Undefined error"}};
+  } cases[] = {{1, "NEXT without FOR"}, {11, "Division by Zero"}, {53, "File not found"},
+               {61, "Disk Full"},       {76, "Path not found"},   {12, "Undefined error"},
+               {0, "Undefined error"},  {-53, "Undefined error"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     EXPECT_EQ(FaultMessage(c.number), c.message);
@@ -198,8 +197,7 @@ TEST_F(ExitDoorTest, ReportErrorShowsLogsAndEndsWithFailure) {
   EXPECT_EQ(Report(12, 0), kExitFailure);
   EXPECT_EQ(clock.MonotonicMillis(), before);
   EXPECT_EQ(screen.RowText(20).substr(19, 15), "Undefined error");
-  EXPECT_EQ(dir.Read("LINTEL.ERR"),
-            first + "\r\n" + ErrorLogLine(12, 0, clock.Now()) + "\r\n");
+  EXPECT_EQ(dir.Read("LINTEL.ERR"), first + "\r\n" + ErrorLogLine(12, 0, clock.Now()) + "\r\n");
 }
 
 // Output gathered before the fault still goes out, also when an end signal cuts the wait short.

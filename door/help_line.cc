@@ -22,9 +22,8 @@ constexpr char kArrowLeft = 27;
 // Row 24 after the node number: the key texts, one after the other, to column 79.
 std::string KeyTexts(int16_t drop_file_kind) {
   if (drop_file_kind == kDropPcboardSys || drop_file_kind == kDropUsersSys) {
-    return std::string("ALT-N = NEXT   ALT-X = DOS    ") + kArrowUp + " = Time+   " +
-           kArrowDown + " = Time-   " + kArrowRight + " = Level+   " + kArrowLeft +
-           " = Level-";
+    return std::string("ALT-N = NEXT   ALT-X = DOS    ") + kArrowUp + " = Time+   " + kArrowDown +
+           " = Time-   " + kArrowRight + " = Level+   " + kArrowLeft + " = Level-";
   }
   return std::string(" ") + kArrowUp + " = Add Time     " + kArrowDown + " = Subtract Time     " +
          kArrowRight + " = Add Level     " + kArrowLeft + " = Subtract Level ";

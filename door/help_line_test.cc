@@ -24,6 +24,7 @@ const std::string kFunctionKeys =
     "  F3=Print[N]  F4=Page[N]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat ";
 
 TEST_F(HelpLineTest, KeyTextsForPcboardAndOtherKindsWithArrowGlyphs) {
+  // clang-format off
   struct Case {
     int kind;
     std::string row24;
@@ -37,6 +38,7 @@ TEST_F(HelpLineTest, KeyTextsForPcboardAndOtherKindsWithArrowGlyphs) {
       {kDropTriBbs, "3  \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     "
                     "\x1b = Subtract Level  "},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     door.caller.DropFileKind = static_cast<int16_t>(c.kind);

@@ -136,8 +136,7 @@ void FinishInput(Door& door, WrappedLines& wrapped) {
 // that a pass then sees that second.
 int64_t MillisToSecondsAhead(Door& door, int32_t seconds) {
   constexpr int kPastTheSecond = 2;
-  return int64_t{seconds - 1} * 1000 + (1000 - door.os.clock.MillisIntoSecond()) +
-         kPastTheSecond;
+  return int64_t{seconds - 1} * 1000 + (1000 - door.os.clock.MillisIntoSecond()) + kPastTheSecond;
 }
 
 // Seconds from now to the next pass that has something to do without a key: the half-minute

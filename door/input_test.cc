@@ -32,8 +32,7 @@ class GetInputTest : public DoorTest {
   }
 
   // GetInput with the chat's arguments but a max length, auto-return and time-out.
-  std::string Input(int max_length = 0, int32_t timeout = 0, int auto_return = 1,
-                    int echo = 1) {
+  std::string Input(int max_length = 0, int32_t timeout = 0, int auto_return = 1, int echo = 1) {
     return GetInput(door, {.max_length = max_length,
                            .timeout = timeout,
                            .echo_fg = kLightGreen,
@@ -41,15 +40,17 @@ class GetInputTest : public DoorTest {
                            .prompt_fg = kLightCyan,
                            .echo = echo});
   }
-
 };
 
 TEST_F(GetInputTest, KeyCodeOfOrdinaryAndExtendedKeys) {
   struct Case {
     std::string key;
     int code;
-  } cases[] = {{"A", 65}, {ExtendedKey(kScanUp), 0x4800}, {ExtendedKey(kScanF10), 0x4400},
-               {"", 0}, {"\x1b", 27}};
+  } cases[] = {{"A", 65},
+               {ExtendedKey(kScanUp), 0x4800},
+               {ExtendedKey(kScanF10), 0x4400},
+               {"", 0},
+               {"\x1b", 27}};
   for (const Case& c : cases) {
     SCOPED_TRACE(Visible(c.key));
     EXPECT_EQ(KeyCode(c.key), c.code);
@@ -57,6 +58,7 @@ TEST_F(GetInputTest, KeyCodeOfOrdinaryAndExtendedKeys) {
 }
 
 TEST_F(GetInputTest, SecondsBetweenCountsOverMidnightAndNeverGoesNegative) {
+  // clang-format off
   struct Case {
     int32_t earlier, later, span;
   } cases[] = {
@@ -66,6 +68,7 @@ TEST_F(GetInputTest, SecondsBetweenCountsOverMidnightAndNeverGoesNegative) {
       {5000, 4000, 0},     // the clock was put back: no time passed
       {0, 0, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.earlier) + " -> " + std::to_string(c.later));
     EXPECT_EQ(SecondsBetween(c.earlier, c.later), c.span);
@@ -89,8 +92,8 @@ TEST_F(GetInputTest, AnsiEchoIsPositionedInTheEchoColour) {
   door.caller.AnsiMode = -1;
   line.Feed("a\r");
   Input();
-  EXPECT_EQ(Visible(TakeSent()), Visible("\x1b[5;1f\x1b[1;36;40m\x1b[0m"    // the empty prompt
-                                         "\x1b[5;1f\x1b[1;32;40ma\x1b[0m"   // the echo
+  EXPECT_EQ(Visible(TakeSent()), Visible("\x1b[5;1f\x1b[1;36;40m\x1b[0m"   // the empty prompt
+                                         "\x1b[5;1f\x1b[1;32;40ma\x1b[0m"  // the echo
                                          "\r\n"));
 }
 
@@ -124,7 +127,7 @@ TEST_F(GetInputTest, BackspaceMovesTheTrackedCursorWithTheLocalDisplayOnOrOff) {
     door.st.CurCol = c.start_col;
     screen.SetCursor(c.start_row, c.start_col);
     line.Feed("ab\b\b\b\r");  // the third backspace meets an empty text
-    door.st.PauseShown = 1;  // no closing new line
+    door.st.PauseShown = 1;   // no closing new line
     Input();
     EXPECT_EQ(door.st.CurRow, c.row_after);
     EXPECT_EQ(door.st.CurCol, c.col_after);
@@ -289,9 +292,8 @@ TEST_F(GetInputTest, WordWrapMovesThePartialWordAndEnterJoinsTheLines) {
   line.Feed(text + "\r");
   EXPECT_EQ(Input(), text);
   // The 79th character brings the echo to column 80: "abcdefgh" moves to the next line.
-  EXPECT_EQ(Visible(TakeSent()),
-            Visible(text.substr(0, 79) + std::string(8, ' ') + "\r\n" + "abcdefgh" + "ij" +
-                    "\r\n"));
+  EXPECT_EQ(Visible(TakeSent()), Visible(text.substr(0, 79) + std::string(8, ' ') + "\r\n" +
+                                         "abcdefgh" + "ij" + "\r\n"));
   EXPECT_EQ(screen.RowText(5), std::string(70, 'x') + std::string(10, ' '));
   EXPECT_EQ(screen.RowText(6).substr(0, 10), "abcdefghij");
 }
@@ -326,7 +328,7 @@ TEST_F(GetInputTest, BackspaceAtTheStartOfAWrappedLineBringsThePreviousLineBack)
 TEST_F(GetInputTest, LineBroughtBackPutsTheCursorAfterItsEnd) {
   // The input starts at column 11, after a prompt: the first wrapped line ends at its length
   // plus that column, any later one at its length plus 1.
-  const std::string first = std::string(60, 'x') + " ";              // wraps on "abcdefgh"
+  const std::string first = std::string(60, 'x') + " ";                 // wraps on "abcdefgh"
   const std::string second = "abcdefgh " + std::string(62, 'y') + " ";  // wraps on "mnopqrs"
   struct Case {
     std::string keys;
@@ -483,7 +485,7 @@ TEST_F(GetInputTest, AnIdleInputWakesOnlyWhenSomethingIsDue) {
   for (int64_t& t : reopened) t = t / 1000;  // whole seconds
   EXPECT_EQ(reopened, (std::vector<int64_t>{51, 53, 55, 111, 113, 115}));
   EXPECT_EQ(door.caller.TimeLeft, 64);  // computed at 10:06:00, the last refresh
-  EXPECT_LE(waiter.waits, 20);  // a pass every second made 130
+  EXPECT_LE(waiter.waits, 20);          // a pass every second made 130
   EXPECT_EQ(clock.MonotonicMillis(), 130000);
 }
 
@@ -557,8 +559,9 @@ TEST_F(PauseTest, AnsiPromptOnRow23AndBothCursorsBack) {
   door.caller.AnsiMode = -1;
   line.FeedAt(3000, "\r");
   Pause(door);
-  const std::string clear_row = "\x1b[23;1f\x1b[0;30;40m\x1b[0m\x1b[1;37;40m\x1b[0K"
-                                "\x1b[23;1f\x1b[0;30;40m\x1b[0m";
+  const std::string clear_row =
+      "\x1b[23;1f\x1b[0;30;40m\x1b[0m\x1b[1;37;40m\x1b[0K"
+      "\x1b[23;1f\x1b[0;30;40m\x1b[0m";
   EXPECT_EQ(Visible(TakeSent()),
             Visible(clear_row +
                     "\x1b[23;26f\x1b[1;31;40m Press <\x1b[0m\x1b[1;37;40m\x1b[5;37;40mENTER"

@@ -125,7 +125,7 @@ TEST_F(CheckLimitsTest, LineIsRefreshedAfter50And110IdleSeconds) {
   struct Case {
     int32_t idle;
     bool refreshed;
-  } cases[] = {{49, false}, {50, true},  {55, true},  {56, false},
+  } cases[] = {{49, false},  {50, true},  {55, true},  {56, false},
                {109, false}, {110, true}, {115, true}, {116, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.idle);

@@ -115,8 +115,7 @@ void ShowFile(Door& door, std::string& name, int mode, int no_interrupt) {
   name = Trim(name);
   if (!FileExists(door, name)) {
     NewLines(door, 1);
-    Display(door, "File not found!",
-            {.fg = kLightRed, .beep = 1, .centre = 1, .newline = 1});
+    Display(door, "File not found!", {.fg = kLightRed, .beep = 1, .centre = 1, .newline = 1});
     Delay(door, 2);
     return;
   }

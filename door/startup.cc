@@ -63,8 +63,8 @@ void ReadLineOptions(Door& door) {
     return;
   }
   size_t slash = cmd.find('/');
-  std::string_view after = slash == std::string::npos ? std::string_view(cmd)
-                                                      : std::string_view(cmd).substr(slash + 1);
+  std::string_view after =
+      slash == std::string::npos ? std::string_view(cmd) : std::string_view(cmd).substr(slash + 1);
   door.st.IrqNumber = LeadingNumber(after.substr(0, 2));
 }
 
@@ -165,8 +165,10 @@ void ReadConfiguration(Door& door) {
                             &door.caller.SysopFirstName, &door.caller.SysopLastName};
   for (std::string* target : targets) {
     if (door.st.ConfigNextLine >= door.st.ConfigLines.size()) {
-      NoteStartFailure(door, "the configuration file " + door.st.ConfigPath +
-                                 " has fewer than four lines", false);
+      NoteStartFailure(door,
+                       "the configuration file " + door.st.ConfigPath +
+                           " has fewer than four lines",
+                       false);
       throw Fault(kFaultInputPastEnd, 0, "configuration file has fewer than four lines");
     }
     *target = Trim(door.st.ConfigLines[door.st.ConfigNextLine++]);

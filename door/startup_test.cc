@@ -20,12 +20,14 @@ namespace {
 
 // A 52-line DOOR.SYS of a remote caller on COM1, LF line ends.
 std::string RemoteDoorSys(const std::string& port_line = "COM1:") {
+  // clang-format off
   std::vector<std::string> lines = {
       port_line, "19200", "8", "3", "19200", "Y", "N", "Y", "N", "Joe Caller", "Springfield",
       "555-1234", "555-9876", "SECRET", "30", "12", "07/15/96", "3600", "60", "GR", "24",
       "N", "1,2", "1", "12/31/99", "42", "Z", "5", "7", "100", "1000", "01/01/70",
       "C:\\BBS\\MAIN", "C:\\BBS\\GEN", "Sys Op", "Joey", "00:00", "Y", "Y", "N", "7", "0",
       "07/01/96", "21:30", "20:00", "10", "2", "300", "400", "A comment", "3", "9"};
+  // clang-format on
   std::string text;
   for (const std::string& l : lines) text += l + "\n";
   return text;
@@ -265,6 +267,7 @@ TEST_F(StartupTest, LineWordsOfTheCommandLine) {
 TEST_F(StartupTest, TheCallersLineIsChosenAfterTheDropFile) {
   constexpr auto kSocket = DescriptorKind::kSocket;
   constexpr auto kPipe = DescriptorKind::kPipe;
+  // clang-format off
   struct Case {
     const char* name;
     const char* command_line;
@@ -292,6 +295,7 @@ TEST_F(StartupTest, TheCallersLineIsChosenAfterTheDropFile) {
       {"DOOR32.SYS comm type 0", "bramwell.cfg /FD", 0, 0, {{0, kSocket}}, {}, true},
       {"serial line in UTF-8", "bramwell.cfg /UTF8", -1, -1, {}, {.utf8 = true}, false},
   };
+  // clang-format on
   dir.Write("door.sys", RemoteDoorSys("COM0:"));  // hosts write COM0 for telnet callers
   WriteConfig("door.sys");
   for (const Case& c : cases) {
@@ -345,8 +349,8 @@ TEST_F(StartupTest, DescriptorThatIsNoLineEndsAtStartUpWritingNothingBack) {
     EXPECT_EQ(line.chooses, 0);
     EXPECT_EQ(line.opens, 0);
     EXPECT_EQ(dir.Read("door.sys"), door_sys);
-    EXPECT_EQ(dir.Read("LINTEL.ERR").rfind(
-                  std::string("Lintel: START-UP: ") + c.message + " ON 12-23-1995 AT ", 0),
+    EXPECT_EQ(dir.Read("LINTEL.ERR")
+                  .rfind(std::string("Lintel: START-UP: ") + c.message + " ON 12-23-1995 AT ", 0),
               0u);
     unlink(dir.File("LINTEL.ERR").c_str());
   }
@@ -359,9 +363,10 @@ TEST_F(StartupTest, UnknownDropFileNameIsAConfigurationError) {
   EXPECT_NE(dump.find("Configuration error!  You must specify the path to one of the following:"),
             std::string::npos);
   EXPECT_NE(dump.find("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS"), std::string::npos);
-  ExpectStartFailure("Configuration error: line 1 of bramwell.cfg names C:\\BBS\\CHAIN.TXT, "
-                     "which is no drop file the door reads",
-                     false);
+  ExpectStartFailure(
+      "Configuration error: line 1 of bramwell.cfg names C:\\BBS\\CHAIN.TXT, "
+      "which is no drop file the door reads",
+      false);
 }
 
 TEST_F(StartupTest, MissingDropFileIsReportedWithTheReadersCode) {
@@ -393,8 +398,8 @@ TEST_F(StartupTest, BadConfigurationFilesAreFaults) {
       {"short", "door.sys\r\nTest BBS\r\n", kFaultInputPastEnd,
        "the configuration file short.cfg has fewer than four lines", false},
       // A named pipe would hang the read for good.
-      {"fifo", nullptr, kFaultFileNotFound, "the configuration file fifo.cfg cannot be read: ",
-       true},
+      {"fifo", nullptr, kFaultFileNotFound,
+       "the configuration file fifo.cfg cannot be read: ", true},
   };
   ASSERT_EQ(mkfifo(dir.File("fifo.cfg").c_str(), 0644), 0);
   for (const Case& c : cases) {
@@ -420,11 +425,13 @@ TEST_F(StartupTest, ShortPortLineAndOverflowAreFaults) {
     int fault;
   } cases[] = {
       {"line 1 of two characters", RemoteDoorSys("CO"), kFaultIllegalFunctionCall},
-      {"times on too large", [] {
+      {"times on too large",
+       [] {
          std::string t = RemoteDoorSys();
          size_t at = t.find("\n12\n");
          return t.replace(at, 4, "\n40000\n");
-       }(), kFaultOverflow},
+       }(),
+       kFaultOverflow},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -486,6 +493,7 @@ std::string PcboardSys(const std::string& speed = " 9600") {
 }
 
 TEST_F(StartupTest, EachFormatIsReadByItsReader) {
+  // clang-format off
   struct Case {
     const char* drop_file;
     std::vector<std::pair<std::string, std::string>> files;
@@ -514,6 +522,7 @@ TEST_F(StartupTest, EachFormatIsReadByItsReader) {
       {"TRIBBS.SYS", {{"TRIBBS.SYS", "1\nANN SMITH\n"}}, kDropTriBbs, "ANN SMITH",
        "0 () ANN SMITH"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.drop_file);
     screen.ClearRows(1, 25, kAttrNormal);

@@ -48,10 +48,9 @@ void DrawRow24(Door& door) {
   std::string line = "(" + caller.ConnectSpeed;
   // The error-correction mark belongs after a speed: a caller on the driver line whose drop
   // file says COM0 has "LOCAL" there, which must not become "LOCALE".
-  const bool speed_number =
-      !caller.ConnectSpeed.empty() &&
-      std::all_of(caller.ConnectSpeed.begin(), caller.ConnectSpeed.end(),
-                  [](char c) { return c >= '0' && c <= '9'; });
+  const bool speed_number = !caller.ConnectSpeed.empty() &&
+                            std::all_of(caller.ConnectSpeed.begin(), caller.ConnectSpeed.end(),
+                                        [](char c) { return c >= '0' && c <= '9'; });
   if (caller.LocalMode == 0 && caller.ErrorCorrected != 0 && speed_number) line += "E";
   line += ") " + caller.UserName;
   screen.PutText(kFirstStatusRow, col, line, kStatusAttr);

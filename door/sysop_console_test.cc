@@ -271,11 +271,13 @@ class RestoreScreenTest : public SysopConsoleTest {
     SavedScreen saved{};
     for (int row = 1; row <= 25; ++row) {
       for (int col = 1; col <= 80; ++col) {
-        uint8_t attr = col <= 10 ? Attr(kYellow, kBlue) : col == 11 ? Attr(kLightRed, kBlack, true)
-                                                                    : Attr(kWhite, kBlack);
+        uint8_t attr = col <= 10   ? Attr(kYellow, kBlue)
+                       : col == 11 ? Attr(kLightRed, kBlack, true)
+                                   : Attr(kWhite, kBlack);
         if (col == 80) attr = Attr(kBrightWhite, kRed);
         auto ch = static_cast<uint8_t>(row == 25 ? 'Z' : 'A' + (row + col) % 26);
-        saved[static_cast<size_t>((row - 1) * 80 + col - 1)] = static_cast<uint16_t>(ch | attr << 8);
+        saved[static_cast<size_t>((row - 1) * 80 + col - 1)] =
+            static_cast<uint16_t>(ch | attr << 8);
       }
     }
     return saved;
@@ -305,10 +307,10 @@ TEST_F(RestoreScreenTest, EveryRowComesBackInPlaceWithItsColours) {
   // No line ends: each full row's wrap is its new line.
   EXPECT_EQ(sent.find("\r\n"), std::string::npos);
   // Row 1: a run of ten, the blinking cell alone, the run up to 79, the last cell alone.
-  const std::string row1 =
-      "\x1b[1;1f" + AnsiColor(door, kYellow, kBlue) + "CDEFGHIJKL\x1b[0m" +
-      "\x1b[1;11f" + BlinkSequence(AnsiColor(door, kLightRed, kBlack), kLightRed) + "M\x1b[0m" +
-      "\x1b[1;12f" + AnsiColor(door, kWhite, kBlack);
+  const std::string row1 = "\x1b[1;1f" + AnsiColor(door, kYellow, kBlue) + "CDEFGHIJKL\x1b[0m" +
+                           "\x1b[1;11f" +
+                           BlinkSequence(AnsiColor(door, kLightRed, kBlack), kLightRed) +
+                           "M\x1b[0m" + "\x1b[1;12f" + AnsiColor(door, kWhite, kBlack);
   EXPECT_EQ(Visible(sent.substr(0, row1.size())), Visible(row1));
   // Row 2 begins in another colour than row 1 ended: its first cell goes alone.
   const std::string yellow = AnsiColor(door, kYellow, kBlue);

@@ -29,9 +29,9 @@ void ToggleSwitch(Door& door, int16_t& flag) {
 // turns given time into taken time.
 void AdjustTime(Door& door, int minutes) {
   int16_t& adjust = door.caller.SysopTimeAdjust;
-  adjust = static_cast<int16_t>(std::clamp(adjust + minutes,
-                                           int{std::numeric_limits<int16_t>::min()},
-                                           int{std::numeric_limits<int16_t>::max()}));
+  adjust =
+      static_cast<int16_t>(std::clamp(adjust + minutes, int{std::numeric_limits<int16_t>::min()},
+                                      int{std::numeric_limits<int16_t>::max()}));
   StatusLine(door);
 }
 

@@ -74,8 +74,7 @@ TEST_F(SysopKeysTest, KeyTableForAPcboardAndADoorSysDropFile) {
   } cases[] = {
       {"Up twice gives ten minutes", kDropDoorSys, {kUp, kUp}, {.adjust = -10, .time_left = 70}},
       {"Down takes five", kDropPcboardSys, {kDown}, {.adjust = 5, .time_left = 55}},
-      {"Up twice, Down once", kDropPcboardSys, {kUp, kUp, kDown},
-       {.adjust = -5, .time_left = 65}},
+      {"Up twice, Down once", kDropPcboardSys, {kUp, kUp, kDown}, {.adjust = -5, .time_left = 65}},
       {"Right raises the level", kDropDoorSys, {kRight}, {.level = 111}},
       {"Left lowers it", kDropPcboardSys, {kLeft, kLeft}, {.level = 108}},
       {"Home shows the help", kDropDoorSys, {kHome}, {.help = 1}},
@@ -175,10 +174,10 @@ TEST_F(SysopKeysTest, KeysChangesAreWrittenBackInDoorSys) {
     at = end + 2;
   }
   ASSERT_GE(lines.size(), 19u) << Visible(text);
-  EXPECT_EQ(lines[5], "N");    // local display
-  EXPECT_EQ(lines[6], "Y");    // printer
-  EXPECT_EQ(lines[7], "N");    // page bell
-  EXPECT_EQ(lines[8], "Y");    // caller alarm
+  EXPECT_EQ(lines[5], "N");     // local display
+  EXPECT_EQ(lines[6], "Y");     // printer
+  EXPECT_EQ(lines[7], "N");     // page bell
+  EXPECT_EQ(lines[8], "Y");     // caller alarm
   EXPECT_EQ(lines[14], "111");  // security level
   EXPECT_EQ(lines[18], "65");   // minutes left
 }
@@ -187,11 +186,13 @@ TEST_F(SysopKeysTest, KeysChangesAreWrittenBackInDoorSys) {
 // sysop's does; from the line they are only text, never a sysop key.
 TEST_F(SysopKeysTest, CallerSequencesAreNeverSysopKeys) {
   door.caller.DropFileKind = kDropPcboardSys;
+  // clang-format off
   const std::string sequences[] = {
       "\x1b[A", "\x1bOA", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[H", "\x1b[1~", "\x1bOR",
       "\x1b[15~", "\x1b[19~", "\x1b[20~", "\x1b[21~", "\x1bx", "\x1bn", kEsc, std::string("\0H", 2),
       std::string("\0D", 2), std::string("\0?", 2),
   };
+  // clang-format on
   std::string all;
   for (const std::string& s : sequences) all += s;
   line.Feed(all);

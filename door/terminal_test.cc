@@ -38,7 +38,6 @@ class TerminalTest : public DoorTest {
     EnableCarrierEvent(door);
   }
 
-
   void Show(std::string name, int mode = 0, int no_interrupt = 1) {
     ShowFile(door, name, mode, no_interrupt);
   }
@@ -222,8 +221,8 @@ TEST_F(TerminalTest, KeysDuringTheDisplay) {
   } cases[] = {
       // The caller's key waits for the next input; the local key is consumed.
       {1, "Q", "k", Picture(300), true},
-      {0, "q", "", "", false},              // a stop key ends the display before it starts
-      {0, "a", "", Picture(300), false},    // another byte is read and dropped
+      {0, "q", "", "", false},            // a stop key ends the display before it starts
+      {0, "a", "", Picture(300), false},  // another byte is read and dropped
       {0, "aQ", "", Picture(300).substr(0, 256), false},  // stopped after its first block
       {0, "\x1bOQ", "", Picture(300), false},  // F2's sequence holds a Q but stops nothing
   };
@@ -272,7 +271,7 @@ TEST_F(TerminalTest, ModeTwoWaitsForAKeyOrACallersStopByte) {
     std::string caller_bytes;
     int64_t ends_at;
   } cases[] = {
-      {true, "", 5000},     // a local key at 5 seconds
+      {true, "", 5000},      // a local key at 5 seconds
       {false, "ab ", 5000},  // "a" and "b" are dropped, the blank ends it
   };
   for (const Case& c : cases) {

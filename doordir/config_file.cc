@@ -22,8 +22,8 @@ class ItemReader {
   // The next item; throws Fault 62 when the file ends before it begins.
   std::string Next() {
     while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
-    if (pos_ >= text_.size()) throw lintel::Fault(lintel::kFaultInputPastEnd, 0,
-                                                  "configuration file has too few items");
+    if (pos_ >= text_.size())
+      throw lintel::Fault(lintel::kFaultInputPastEnd, 0, "configuration file has too few items");
     return text_[pos_] == '"' ? Quoted() : Plain();
   }
 
@@ -83,9 +83,9 @@ class ItemReader {
 
 std::string ConfigFileText(const ConfigEntries& entries) {
   std::string text;
-  for (const std::string* line : {&entries.drop_file_path, &entries.bbs_name,
-                                  &entries.sysop_first_name, &entries.sysop_last_name,
-                                  &entries.questions_per_day}) {
+  for (const std::string* line :
+       {&entries.drop_file_path, &entries.bbs_name, &entries.sysop_first_name,
+        &entries.sysop_last_name, &entries.questions_per_day}) {
     text += *line;
     text += "\r\n";
   }

@@ -19,9 +19,11 @@ TEST(ConfigItemsTest, ItemRule) {
     Items items;
   };
   const Case cases[] = {
-      {"set-up program's lines", "C:\\DOOR.SYS\r\nMy BBS\r\nJoe\r\nSysop\r\n20\r\n",
+      {"set-up program's lines",
+       "C:\\DOOR.SYS\r\nMy BBS\r\nJoe\r\nSysop\r\n20\r\n",
        {"C:\\DOOR.SYS", "My BBS", "Joe", "Sysop", "20"}},
-      {"comma makes two items", "door.sys\r\nBig, Fast BBS\r\nJoe\r\nSysop\r\n20\r\n",
+      {"comma makes two items",
+       "door.sys\r\nBig, Fast BBS\r\nJoe\r\nSysop\r\n20\r\n",
        {"door.sys", "Big", "Fast BBS", "Joe", "Sysop"}},
       {"blank and empty lines", "a\r\n   \r\n\r\nb\r\n12\r\n", {"a", "", "", "b", "12"}},
       {"blanks around", "  a  \r\nb\r\nc\r\nd\r\n 12 \r\n", {"a", "b", "c", "d", "12"}},
@@ -30,7 +32,8 @@ TEST(ConfigItemsTest, ItemRule) {
       {"quoted item", "\"x, y\"  \r\nb\r\nc\r\nd\r\n5\r\n", {"x, y", "b", "c", "d", "5"}},
       {"quote across lines", "\"x\r\ny\",b\r\nc\r\nd\r\n5\r\n", {"x\r\ny", "b", "c", "d", "5"}},
       {"text after a closing quote", "\"x\" z,b\r\nc\r\nd\r\n5\r\n", {"x", "b", "c", "d", "5"}},
-      {"zero bytes dropped", std::string("a\0b\r\nb\r\nc\r\nd\r\n5", 16),
+      {"zero bytes dropped",
+       std::string("a\0b\r\nb\r\nc\r\nd\r\n5", 16),
        {"ab", "b", "c", "d", "5"}},
       {"last item at the end of the file", "a\r\nb\r\nc\r\nd\r\n20", {"a", "b", "c", "d", "20"}},
   };
@@ -41,8 +44,10 @@ TEST(ConfigItemsTest, ItemRule) {
 }
 
 TEST(ConfigItemsTest, EndOfFileBeforeAnItemIsAFault) {
-  for (std::string content : {std::string("a\r\nb\r\nc\r\nd\r\n"), std::string("a\r\nb\r\nc\r\nd\r\n   "),
-                              std::string(), std::string("a\r\nb\r\nc\r\nd\r\n\x1a" "20\r\n")}) {
+  for (std::string content :
+       {std::string("a\r\nb\r\nc\r\nd\r\n"), std::string("a\r\nb\r\nc\r\nd\r\n   "), std::string(),
+        std::string("a\r\nb\r\nc\r\nd\r\n\x1a"
+                    "20\r\n")}) {
     SCOPED_TRACE(content);
     try {
       ReadConfigItems(content, 5);
@@ -58,6 +63,7 @@ TEST(ConfigItemsTest, ItemNumberRoundsHalfToEven) {
     const char* item;
     int16_t value;
   };
+  // clang-format off
   const Case cases[] = {{"12", 12},  {"12 questions", 12}, {"2.5", 2}, {"3.5", 4},
                         {"2.6", 3},  {"ten", 0},           {"", 0},    {"-3", -3},
                         {"+7", 7},   {"0.4", 0},
@@ -69,6 +75,7 @@ TEST(ConfigItemsTest, ItemNumberRoundsHalfToEven) {
                         {"3.50000000000000000000", 4}, {"0.5", 0}, {".51", 1}, {"-2.5", -2},
                         {"-3.5", -4}, {"-0.5", 0}, {"0000000000000000000000012.5", 12},
                         {"32767.4", 32767}, {"-32768.5", -32768}};
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(ItemNumber(c.item), c.value) << c.item;
 }
 
@@ -97,9 +104,9 @@ TEST(ConfigItemsTest, AnEntryIsWrittenOnlyWhenItReadsBackAsOneItem) {
       {",", false},
       {"\"Smith, Jr\"", true},
       {"\"\"", true},
-      {"\"", false},             // a quote that never closes would swallow the next lines
+      {"\"", false},  // a quote that never closes would swallow the next lines
       {"\"Smith", false},
-      {"\"Smith\" Jr", false},   // text after the closing quote
+      {"\"Smith\" Jr", false},  // text after the closing quote
       {"\"a\"b\"", false},
   };
   for (const Case& c : cases) {

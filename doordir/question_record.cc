@@ -53,8 +53,6 @@ QuestionRecord DecodeQuestionRecord(std::span<const char, kQuestionRecordSize> b
   return record;
 }
 
-std::string TrimPadding(const std::string& field) {
-  return std::string(lintel::TrimEnd(field));
-}
+std::string TrimPadding(const std::string& field) { return std::string(lintel::TrimEnd(field)); }
 
 }  // namespace bramwell

@@ -162,7 +162,7 @@ TEST(FormatCallInfoTest, SpeedGoesBackAsItsCode) {
   struct Case {
     const char* speed;
     const char* line2;
-  } cases[] = {{"2400", "0"}, {"300", "1"},     {"1200", "2"},    {"9600", "3"},
+  } cases[] = {{"2400", "0"},  {"300", "1"},   {"1200", "2"},      {"9600", "3"},
                {"19200", "4"}, {"LOCAL", "5"}, {"14400", "14400"}, {"Local", "Local"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);

@@ -114,14 +114,14 @@ struct CallerRecord {
 
   // DOOR.SYS lines kept as read for the write-back.
   struct DoorSysKept {
-    std::string SpeedLine;        // line 2
-    std::string LastCallDateLine;  // line 17
-    std::string SecondsLeftLine;  // line 18
-    std::string MainDirLine;      // line 33
-    std::string GenDirLine;       // line 34
-    std::string SysopLine;        // line 35
-    std::string EventTimeLine;    // line 37
-    std::string AnsiModeLine;     // line 39
+    std::string SpeedLine;          // line 2
+    std::string LastCallDateLine;   // line 17
+    std::string SecondsLeftLine;    // line 18
+    std::string MainDirLine;        // line 33
+    std::string GenDirLine;         // line 34
+    std::string SysopLine;          // line 35
+    std::string EventTimeLine;      // line 37
+    std::string AnsiModeLine;       // line 39
     std::string RecordLockingLine;  // line 40 (DORINFOx.DEF line 6 too)
     std::string LastCallTimeLine;   // line 45
   } DoorSys;

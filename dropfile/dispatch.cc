@@ -98,6 +98,7 @@ struct Row {
   DropFormat format;
 };
 
+// clang-format off
 constexpr std::array<Row, 10> kRows = {{
     {Match::kEndsWith, 11, "PCBOARD.SYS",
      {kDropPcboardSys, 50, ReadPcboardSysRow, WritePcboard}},
@@ -120,6 +121,7 @@ constexpr std::array<Row, 10> kRows = {{
     // Hosts read nothing back from DOOR32.SYS: the file stays as they wrote it.
     {Match::kEndsWith, 10, "DOOR32.SYS", {kDropDoor32Sys, 32, CheckedRead<ReadDoor32Sys>, nullptr}},
 }};
+// clang-format on
 
 bool RowHolds(const Row& row, std::string_view path) {
   std::string_view tail = path.size() > row.length ? path.substr(path.size() - row.length) : path;

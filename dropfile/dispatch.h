@@ -39,8 +39,7 @@ struct DropRead {
 
 // A reader fills the record from the drop file at rec.DropFilePath and sets DropFileKind; it
 // checks its own files through the context, `fault_code` being its row's. Faults propagate.
-using DropReader = DropRead (*)(const DropReadContext& context, int fault_code,
-                                CallerRecord& rec);
+using DropReader = DropRead (*)(const DropReadContext& context, int fault_code, CallerRecord& rec);
 // A writer writes the record back into the drop file it was read from; `now` is the time of the
 // visit's end. Faults propagate.
 using DropWriter = void (*)(Files& files, const LocalTime& now, const CallerRecord& rec);

@@ -21,12 +21,12 @@
 //
 // The line: comm type 2 is a remote caller on no serial port (ComPort 0), so the door's direct
 // mode opens no line for it and the visit ends at once; the caller comes on the socket of the
-// handle when the door was handed one (door/startup.cc), else through the driver ("/FD"). Comm type 1 is a remote caller on COM1 (the handle does not say which port;
-// LINTEL_COM1 names the device). Comm type 0, and any other, marks the call local ("LOCAL" as
-// speed, as DOOR.SYS COM0: does): hosts write 0 for remote callers on standard input and output
-// too, and those come through the driver, which the door always takes as the caller's line.
-// The handle is kept as read and never trusted here: whether it is an open socket is for the
-// caller-line layer to find out.
+// handle when the door was handed one (door/startup.cc), else through the driver ("/FD"). Comm type
+// 1 is a remote caller on COM1 (the handle does not say which port; LINTEL_COM1 names the device).
+// Comm type 0, and any other, marks the call local ("LOCAL" as speed, as DOOR.SYS COM0: does):
+// hosts write 0 for remote callers on standard input and output too, and those come through the
+// driver, which the door always takes as the caller's line. The handle is kept as read and never
+// trusted here: whether it is an open socket is for the caller-line layer to find out.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -99,8 +99,8 @@ void ParseDoor32Sys(const std::string& content, const LocalTime& now, CallerReco
   if (std::optional<std::string> alias = text(7)) rec.Alias = *alias;
   TakeCut(number(8), rec.SecurityLevel);
   TakeCut(number(9), rec.MinutesAllowed);
-  if (std::optional<int64_t> emulation = number(10); emulation && *emulation >= 0 &&
-                                                      *emulation <= 4) {
+  if (std::optional<int64_t> emulation = number(10);
+      emulation && *emulation >= 0 && *emulation <= 4) {
     rec.AnsiMode = *emulation == 0 ? kFalse : kTrue;
     rec.ColorMode = rec.AnsiMode;
   }

@@ -15,6 +15,7 @@ using testing::Text;
 // DOOR32.SYS files as hosts write them, and what the door takes from each. Fields a case does
 // not name are those of a fresh record.
 TEST(ParseDoor32SysTest, FilesAsHostsWriteThem) {
+  // clang-format off
   struct Case {
     const char* host;
     std::string file;
@@ -71,6 +72,7 @@ TEST(ParseDoor32SysTest, FilesAsHostsWriteThem) {
        .file = "-3\n-99999999999999999999\n\nBBS\n-5\nX\n\n-99999999999\n-10\n-1\n-4\n",
        .comm_type = -3, .record = -5, .name = "X", .security = INT32_MIN, .minutes = -10},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host);
     CallerRecord rec;

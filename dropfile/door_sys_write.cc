@@ -9,10 +9,6 @@
 #include "platform/text.h"
 
 namespace lintel {
-namespace {
-
-
-}  // namespace
 
 std::string FormatDoorSys(const CallerRecord& rec) {
   const CallerRecord::DoorSysKept& kept = rec.DoorSys;

@@ -17,10 +17,12 @@ using testing::Lines;
 using testing::Text;
 
 // A DORINFO1.DEF as the BBS writes it.
+// clang-format off
 const Lines kDorInfo = {
     "BRAMWELL TEST BBS", "JOE", "SYSOP", "COM1", "19200 BAUD,N,8,1", " 0", "JOHN", "PUBLIC",
     "SPRINGFIELD, IL",   "1",   "30",    "45",   "-1",
 };
+// clang-format on
 
 CallerRecord Parse(const Lines& lines, const std::string& path = "C:\\BBS\\DORINFO1.DEF",
                    const std::string& end = "\r\n") {

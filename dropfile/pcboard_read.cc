@@ -140,8 +140,8 @@ void ParsePcboardDat(const std::string& content, CallerRecord& rec) {
   std::vector<std::string> lines = SplitLines(content, kPcboardDatLines);
   if (lines.size() < kPcboardDatLines) {
     throw Fault(kFaultInputPastEnd, 0,
-                "Input past end: PCBOARD.DAT has " + std::to_string(lines.size()) +
-                    " lines, not " + std::to_string(kPcboardDatLines));
+                "Input past end: PCBOARD.DAT has " + std::to_string(lines.size()) + " lines, not " +
+                    std::to_string(kPcboardDatLines));
   }
   rec.UserFilePath = lines[28];
   if (NumberOf16(lines[77]) == -1 && rec.SysopNextFlag.empty()) rec.SysopNextFlag = "X";

@@ -44,11 +44,12 @@ inline constexpr Field kLogonMinute{52, 2}, kMinutesUsed{54, 2}, kLogonTime{56, 
 inline constexpr Field kTimeAllowed{61, 2}, kDownloadLimitK{63, 2}, kConference{65, 1};
 inline constexpr Field kLanguage{80, 4}, kFullName{84, 25}, kMinutesLeft{109, 2};
 inline constexpr Field kNode{111, 1}, kComPort{125, 1};
-static_assert(FieldsFit({kDisplay, kPrinter, kPageBell, kCallerAlarm, kSysopNext,
-                         kErrorCorrected, kGraphics, kChatStatus, kPortSpeed, kConnectSpeed,
-                         kUserRecord, kFirstName, kPassword, kLogonMinute, kMinutesUsed,
-                         kLogonTime, kTimeAllowed, kDownloadLimitK, kConference, kLanguage,
-                         kFullName, kMinutesLeft, kNode, kComPort},
+static_assert(FieldsFit({kDisplay,     kPrinter,        kPageBell,    kCallerAlarm,
+                         kSysopNext,   kErrorCorrected, kGraphics,    kChatStatus,
+                         kPortSpeed,   kConnectSpeed,   kUserRecord,  kFirstName,
+                         kPassword,    kLogonMinute,    kMinutesUsed, kLogonTime,
+                         kTimeAllowed, kDownloadLimitK, kConference,  kLanguage,
+                         kFullName,    kMinutesLeft,    kNode,        kComPort},
                         kPcboardSysSize));
 }  // namespace pcbsys
 
@@ -59,8 +60,8 @@ inline constexpr Field kLastScanDate{101, 6}, kSecurityLevel{107, 1}, kTimesOn{1
 inline constexpr Field kPageLength{110, 1}, kUploads{111, 2}, kDownloads{113, 2};
 inline constexpr Field kComment{123, 30}, kElapsedTimeOn{183, 2}, kExpirationDate{185, 6};
 static_assert(FieldsFit({kCity, kDataPhone, kHomePhone, kLastCallDate, kExpertMode, kProtocol,
-                         kLastScanDate, kSecurityLevel, kTimesOn, kPageLength, kUploads,
-                         kDownloads, kComment, kElapsedTimeOn, kExpirationDate},
+                         kLastScanDate, kSecurityLevel, kTimesOn, kPageLength, kUploads, kDownloads,
+                         kComment, kElapsedTimeOn, kExpirationDate},
                         kUserFileRecordSize));
 }  // namespace userfile
 
@@ -72,11 +73,12 @@ inline constexpr Field kSecurityLevel{145, 2}, kTimesOn{147, 2}, kPageLength{149
 inline constexpr Field kUploads{150, 2}, kDownloads{152, 2}, kComment{158, 31};
 inline constexpr Field kElapsedTimeOn{220, 2}, kExpiryDay{222, 2}, kLastConference{226, 2};
 inline constexpr Field kMessagesRead{250, 4}, kMessagesLeft{254, 4};
-static_assert(FieldsFit({kVersion, kUpdated, kName, kCity, kPassword, kDataPhone, kHomePhone,
-                         kLastCallTime, kExpertMode, kProtocol, kSecurityLevel, kTimesOn,
-                         kPageLength, kUploads, kDownloads, kComment, kElapsedTimeOn,
-                         kExpiryDay, kLastConference, kMessagesRead, kMessagesLeft},
-                        kUsersSysSize));
+static_assert(
+    FieldsFit({kVersion,        kUpdated,      kName,        kCity,     kPassword,      kDataPhone,
+               kHomePhone,      kLastCallTime, kExpertMode,  kProtocol, kSecurityLevel, kTimesOn,
+               kPageLength,     kUploads,      kDownloads,   kComment,  kElapsedTimeOn, kExpiryDay,
+               kLastConference, kMessagesRead, kMessagesLeft},
+              kUsersSysSize));
 // Only in the 285-byte record.
 inline constexpr Field kAliasMarker{258, 1}, kAlias{259, 26};
 static_assert(FieldsFit({kAliasMarker, kAlias}, kUsersSysAliasSize));

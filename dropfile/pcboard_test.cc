@@ -269,8 +269,7 @@ TEST_F(PcboardTest, PcboardDatPathAndSwitches) {
 
   // Named by PCBDAT but missing: not a host without a user file, a fault.
   CallerRecord named;
-  EXPECT_EQ(FaultOf([&] { ReadKind1(named, dir_.File("cnfg/MISSING.DAT")); }),
-            kFaultFileNotFound);
+  EXPECT_EQ(FaultOf([&] { ReadKind1(named, dir_.File("cnfg/MISSING.DAT")); }), kFaultFileNotFound);
 }
 
 TEST_F(PcboardTest, BadFilesAreFaults) {
@@ -296,8 +295,8 @@ TEST_F(PcboardTest, BadFilesAreFaults) {
          t.Write("PCBOARD.SYS", sys);
        },
        kFaultInputPastEnd},
-      {"user file missing",
-       [](PcboardTest& t) { std::filesystem::remove(t.dir_.File("USERS")); }, kFaultFileNotFound},
+      {"user file missing", [](PcboardTest& t) { std::filesystem::remove(t.dir_.File("USERS")); },
+       kFaultFileNotFound},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -422,7 +421,9 @@ TEST_F(PcboardTest, UsersSysVersionChoosesTheRecord) {
     size_t size;
     size_t length;
     const char* alias;
-  } cases[] = {{1499, 285, 258, ""}, {1500, 285, 285, "JQP"}, {1500, 258, 258, ""},
+  } cases[] = {{1499, 285, 258, ""},
+               {1500, 285, 285, "JQP"},
+               {1500, 258, 258, ""},
                {1500, 300, 285, "JQP"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.version) + " " + std::to_string(c.size));

@@ -131,8 +131,7 @@ void WritePcboard(Files& files, const LocalTime& now, const CallerRecord& rec) {
   const bool users_sys = rec.DropFileKind == kDropUsersSys;
   // Every record is made before the first is written, so that a value that does not fit its
   // field leaves every file as it was.
-  const UserFileRecord user =
-      rec.Pcboard.has_user_file ? EncodeUserRecord(rec) : UserFileRecord{};
+  const UserFileRecord user = rec.Pcboard.has_user_file ? EncodeUserRecord(rec) : UserFileRecord{};
   const PcboardSysRecord sys = EncodePcboardSys(rec);
   const UsersSysRecord users = users_sys ? EncodeUsersSys(rec, now) : UsersSysRecord{};
 

@@ -16,11 +16,13 @@ using testing::Lines;
 using testing::Text;
 
 // A TRIBBS.SYS as the BBS writes it.
+// clang-format off
 const Lines kTriBbs = {
     "17",       "John Q Public", "SECRET",          "30",    "N",     "Y",
     "45",       "217-555-1234",  "Springfield, IL", "01/02/70", "3",  "2",
     "14400",    "38400",         "MNP",             "Y",     "Bramwell Test BBS", "Joe Sysop",
 };
+// clang-format on
 
 CallerRecord Parse(const Lines& lines, const std::string& end = "\r\n") {
   CallerRecord rec;

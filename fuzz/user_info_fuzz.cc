@@ -10,8 +10,7 @@ namespace {
 lintel::CallerRecord DoorSysRecord() {
   static const lintel::CallerRecord from_door_sys = [] {
     lintel::CallerRecord rec;
-    lintel::ParseDoorSys("COM2:\r\n19200\r\n8\r\n3\r\n38400\r\nY\r\n", lintel::fuzz::kNow,
-                         rec);
+    lintel::ParseDoorSys("COM2:\r\n19200\r\n8\r\n3\r\n38400\r\nY\r\n", lintel::fuzz::kNow, rec);
     return rec;
   }();
   return from_door_sys;

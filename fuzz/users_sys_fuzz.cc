@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   Check(rec.Pcboard.users_length == lintel::kUsersSysSize ||
-        rec.Pcboard.users_length <= std::min(size - lintel::kPcboardSysSize,
-                                             lintel::kUsersSysAliasSize));
+        rec.Pcboard.users_length <=
+            std::min(size - lintel::kPcboardSysSize, lintel::kUsersSysAliasSize));
   lintel::UsersSysRecord users;
   try {
     users = lintel::EncodeUsersSys(rec, kNow);

@@ -56,7 +56,9 @@ constexpr std::string_view kUsage =
 bool StderrIsCallerLine(int line_fd) {
   struct stat err, in, out;
   if (fstat(2, &err) != 0) return true;
-  auto same = [&](const struct stat& s) { return s.st_dev == err.st_dev && s.st_ino == err.st_ino; };
+  auto same = [&](const struct stat& s) {
+    return s.st_dev == err.st_dev && s.st_ino == err.st_ino;
+  };
   if (line_fd >= 0) return fstat(line_fd, &in) == 0 && same(in);
   return (fstat(0, &in) == 0 && same(in)) || (fstat(1, &out) == 0 && same(out));
 }

@@ -17,8 +17,8 @@ TEST_F(QuestionsPerDayTest, CountBelowOneCountsAsTwenty) {
     const char* fifth;
     int16_t count;
   };
-  const Case cases[] = {{"12", 12}, {"1", 1}, {"0", 20}, {"-5", 20}, {"many", 20}, {"2.5", 2},
-                        {"12e1", 12}, {"12d6", 12}};
+  const Case cases[] = {{"12", 12},   {"1", 1},   {"0", 20},    {"-5", 20},
+                        {"many", 20}, {"2.5", 2}, {"12e1", 12}, {"12d6", 12}};
   for (const Case& c : cases) {
     WriteConfig(c.fifth);
     EXPECT_EQ(QuestionsPerDay(door), c.count) << c.fifth;

@@ -74,8 +74,8 @@ TEST_F(PlayerCheckTest, KnownCallerIsFoundByTheFirstMatchingRecord) {
   dir.Write("player.dat", other + Record("JOHN CALLER", "12-22-1995", std::string(52, 'R')) +
                               Record("JOHN CALLER", kToday));
   EXPECT_EQ(Check(), PlayerCheck::kMayPlay);
-  const std::string played = other + Record("JOHN CALLER", kToday, std::string(52, 'R')) +
-                             Record("JOHN CALLER", kToday);
+  const std::string played =
+      other + Record("JOHN CALLER", kToday, std::string(52, 'R')) + Record("JOHN CALLER", kToday);
   EXPECT_EQ(File(), played);
   // The same caller again on the same day, the name in other letters: turned away, nothing
   // written.

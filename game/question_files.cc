@@ -27,8 +27,7 @@ int WholePart(double r, int n) {
 
 // The pick's record, or nothing when its file is missing or shorter than the record. Only the
 // records up to the pick's are read.
-std::optional<QuestionRecordBytes> ReadRecord(Door& door, const Pick& pick,
-                                                      bool& file_missing) {
+std::optional<QuestionRecordBytes> ReadRecord(Door& door, const Pick& pick, bool& file_missing) {
   const std::string name = QuestionFileName(pick.file);
   file_missing = lintel::FileMissing(door, name) != 0;
   if (file_missing) return std::nullopt;

@@ -17,6 +17,7 @@ TEST(ScoringTest, AnswersChangeTheCountersAsTheTableSays) {
     int32_t score;
     int16_t right, wrong, left, number;
   };
+  // clang-format off
   const Case cases[] = {
       {"W", 0, 0, 1, 9, 2},       // a wrong first answer leaves 0, not -500
       {"RRW", 1500, 2, 1, 7, 4},  // two right, one wrong
@@ -24,6 +25,7 @@ TEST(ScoringTest, AnswersChangeTheCountersAsTheTableSays) {
       {"WWR", 1000, 1, 2, 7, 4},
       {"RRRRRRRRRR", 10000, 10, 0, 0, 11},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
     GameState game;
@@ -85,9 +87,15 @@ TEST(NumberTextTest, FormatThousandsGroupsDigitsInThrees) {
     int64_t value;
     const char* text;
   };
-  const Case cases[] = {{0, "0"},           {500, "500"},           {999, "999"},
-                        {1000, "1,000"},    {5000, "5,000"},        {10000, "10,000"},
-                        {100000, "100,000"}, {1234567, "1,234,567"}, {999999999, "999,999,999"},
+  const Case cases[] = {{0, "0"},
+                        {500, "500"},
+                        {999, "999"},
+                        {1000, "1,000"},
+                        {5000, "5,000"},
+                        {10000, "10,000"},
+                        {100000, "100,000"},
+                        {1234567, "1,234,567"},
+                        {999999999, "999,999,999"},
                         {-1500, "-1,500"}};
   for (const Case& c : cases) EXPECT_EQ(FormatThousands(c.value), c.text) << c.value;
 }

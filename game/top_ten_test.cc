@@ -119,14 +119,14 @@ TEST(AnsiBulletinPathTest, AddsAGToTheNamePart) {
     const char* ansi;
   } cases[] = {
       {"BRAMWEL.BLT", "BRAMWELG.BLT"},
-      {"BLT12345.TXT", "BLT1234G.TXT"},          // eight-character name
+      {"BLT12345.TXT", "BLT1234G.TXT"},  // eight-character name
       {"C:\\PCB\\GEN\\TOP.BLT", "C:\\PCB\\GEN\\TOPG.BLT"},
       {"bull/scores.txt", "bull/scoresG.txt"},  // a Linux path
       {"BULLETIN", "BULLETIG"},                 // no dot, eight characters
       {"TOPTEN", "TOPTENG"},
       {"LONGFILENAME.TXT", "LONGFILENAMEG.TXT"},
-      {"A.B.C", "AG.B.C"},                      // the first dot
-      {"DIR.X\\BULL", "DIR.X\\BULLG"},          // a dot in the directory does not count
+      {"A.B.C", "AG.B.C"},              // the first dot
+      {"DIR.X\\BULL", "DIR.X\\BULLG"},  // a dot in the directory does not count
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plain);
@@ -135,6 +135,7 @@ TEST(AnsiBulletinPathTest, AddsAGToTheNamePart) {
 }
 
 TEST(EnterScoreTest, Cases) {
+  // clang-format off
   struct Case {
     const char* what;
     std::vector<TopTenEntry> before;
@@ -177,6 +178,7 @@ TEST(EnterScoreTest, Cases) {
        {{1000, "A CALLER"}, {900, "B"}}, 2000, "a caller", true,
        {{2000, "A Caller"}, {900, "B"}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TopTen list = ListOf(c.before);
@@ -186,6 +188,7 @@ TEST(EnterScoreTest, Cases) {
 }
 
 TEST_F(TopTenTest, ReadTopTenTakesWhatEachLineHolds) {
+  // clang-format off
   struct Case {
     const char* what;
     std::string content;
@@ -209,6 +212,7 @@ TEST_F(TopTenTest, ReadTopTenTakesWhatEachLineHolds) {
        {{0, "One"}, {1500, "Two"}, {2, "Three"}, {4, "Four"}, {-7, "Five"},
         {2147483647, "Six"}, {5, "Smith, Jr"}, {700, "Eight"}, {12, "Nine"}, {0, ""}}, ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dir.Write("BRAMWEL.BUL", c.content);
@@ -316,8 +320,7 @@ TEST_F(TopTenTest, WritesAllThreeFilesByteForByte) {
 
   EXPECT_EQ(dir.Read("BRAMWEL.BUL"), "BRAMWEL.BLT\r\n 7000 ,A Caller\r\n 5000 ," + kName43 +
                                          "\r\n 2000 ," + kName42 + "\r\n" +
-                                         Repeat(" 0 ,NO NAME\r\n", 6) +
-                                         " 0 ,Ten Place\r\n");
+                                         Repeat(" 0 ,NO NAME\r\n", 6) + " 0 ,Ten Place\r\n");
 }
 
 TEST_F(TopTenTest, FirstGamesOfAFreshList) {
@@ -395,8 +398,7 @@ TEST_F(TopTenTest, AnsiMoveToTheScoreForLongNames) {
     TopTen list = ListOf({});
     list.entries[c.entry - 1] = {100, name};
     WriteTopTen(door, list);
-    EXPECT_NE(dir.Read("BRAMWELG.BLT")
-                  .find(name + c.colour + c.move + "       100\r\n"),
+    EXPECT_NE(dir.Read("BRAMWELG.BLT").find(name + c.colour + c.move + "       100\r\n"),
               std::string::npos)
         << Visible(dir.Read("BRAMWELG.BLT"));
   }
@@ -506,7 +508,10 @@ class ProgressingWaiter : public lintel::Waiter {
  public:
   ProgressingWaiter(lintel::Waiter& inner, lintel::Clock& clock, lintel::Files& files,
                     std::unique_ptr<lintel::LockFile>& held)
-      : inner_(inner), clock_(clock), files_(files), held_(held),
+      : inner_(inner),
+        clock_(clock),
+        files_(files),
+        held_(held),
         origin_(clock.MonotonicMillis()) {}
   void Wait(int64_t timeout_ms, lintel::WaitFor what) override {
     inner_.Wait(timeout_ms, what);
@@ -746,7 +751,7 @@ const lintel::ScreenShot kListOfTwo = lintel::Shot(R"(
 
                           Press <ENTER> to Continue
 )",
-    R"(
+                                                   R"(
                             WWWWWWWW WWW WWW WWWWWW
                       GGGG GGGGGGG GG GGGGGGGGGG GG GGGGG
 YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
@@ -868,8 +873,7 @@ TEST_F(ShowTopTenTest, ShortDataFileIsDiscardedWithAMessage) {
   line.Feed("\r\r");
   ShowTopTen(door, "Y");
   std::string sent = TakeSent();
-  EXPECT_NE(sent.find("Sorry, couldn't find the Top Ten List!\x1b[0m\x07\r\n"),
-            std::string::npos)
+  EXPECT_NE(sent.find("Sorry, couldn't find the Top Ten List!\x1b[0m\x07\r\n"), std::string::npos)
       << Visible(sent);
   // Enter took the offer, two new lines, and the message centred in light red.
   lintel::ScreenShot message = kTopTenOffer;

@@ -141,8 +141,9 @@ TEST_P(BonusTest, TenRightAnswersEarnTheBonusQuestion) {
   std::string plain = std::string(10, ' ') + " 1. John Caller";
   plain += std::string(56 - plain.size(), ' ') + std::string(10 - score.size(), ' ') + score;
   EXPECT_EQ(Lines("BRAMWEL.BLT").at(3), plain);
-  EXPECT_EQ(Lines("BRAMWELG.BLT").at(3), "\x1b[1;31;40m\x1b[11C 1. John Caller\x1b[1;31;40m\x1b[34C" +
-                                             std::string(10 - score.size(), ' ') + score);
+  EXPECT_EQ(Lines("BRAMWELG.BLT").at(3),
+            "\x1b[1;31;40m\x1b[11C 1. John Caller\x1b[1;31;40m\x1b[34C" +
+                std::string(10 - score.size(), ' ') + score);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,28 +152,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BonusCase{'B', 10, " 10", "10,000", " 10000 ,John Caller"}));
 
 TEST_F(VisitTest, NineOfTenRightRunsOutOfQuestionsWithoutBonus) {
-  options.random = PicksInOrder({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5},
-                                 {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 10}});
+  options.random = PicksInOrder(
+      {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 10}});
   WriteQuestionFiles([](int, int r) { return r == 10 ? 'C' : 'A'; });
   Script("\r\r" + Answers(10) + "\rn");
   ASSERT_EQ(Play(), 0);
   std::vector<ScreenShot> screens;
   for (int n = 1; n <= 9; ++n) {
-    screens.push_back(Answered(n, "Question 1," + std::to_string(n), true,
-                               {n, 10 - n, 0, Thousands(n)}));
+    screens.push_back(
+        Answered(n, "Question 1," + std::to_string(n), true, {n, 10 - n, 0, Thousands(n)}));
   }
   screens.push_back(Answered(10, "Question 1,10", false, {9, 0, 1, "8,500"}));
   screens.push_back(OutOfQuestions({9, 0, 1, "8,500"}));
   EXPECT_TRUE(SameScreens(PauseScreens(), StartedWith(screens)));
   EXPECT_TRUE(Sent(kWrongVerdict));
   // 47 characters of plain text, centred: column 16.
-  EXPECT_TRUE(Sent("\x1b[10;16f")) << lintel::Visible(all_sent().substr(all_sent().rfind("out of")));
+  EXPECT_TRUE(Sent("\x1b[10;16f"))
+      << lintel::Visible(all_sent().substr(all_sent().rfind("out of")));
   size_t out = all_sent().find("\x1b[10;16f");
   EXPECT_NE(all_sent().find(At(16, 3, kLightRedFg, "Final Stats:"), out), std::string::npos);
   EXPECT_TRUE(Sent(At(19, 61, kLightCyanFg, "8,500")));
-  EXPECT_EQ(Lines("qask1.dat"),
-            (std::vector<std::string>{"1,1", "1,2", "1,3", "1,4", "1,5", "1,6", "1,7", "1,8",
-                                      "1,9", "1,10"}));
+  EXPECT_EQ(Lines("qask1.dat"), (std::vector<std::string>{"1,1", "1,2", "1,3", "1,4", "1,5", "1,6",
+                                                          "1,7", "1,8", "1,9", "1,10"}));
   EXPECT_EQ(Lines("BRAMWEL.BUL")[1], " 8500 ,John Caller");
 }
 
@@ -180,11 +181,13 @@ TEST_F(VisitTest, NineOfTenRightRunsOutOfQuestionsWithoutBonus) {
 // visit at once, without statistics.
 TEST_F(VisitTest, WrongFirstAnswerScoresZeroAndQEndsTheVisit) {
   options.random = PicksInOrder({{2, 1}, {2, 2}});
-  Script("\r\rB\rq" "n");
+  Script(
+      "\r\rB\rq"
+      "n");
   ASSERT_EQ(Play(), 0);
   const Counters after_one = {0, 9, 1, "0"};
-  EXPECT_TRUE(SameScreens(PauseScreens(),
-                          StartedWith({Answered(1, "Question 2,1", false, after_one)})));
+  EXPECT_TRUE(
+      SameScreens(PauseScreens(), StartedWith({Answered(1, "Question 2,1", false, after_one)})));
   EXPECT_TRUE(SameScreens(ChoiceScreens(), {Asking(1, "Question 2,1"),
                                             WithCounters(Asking(2, "Question 2,2"), after_one)}));
   EXPECT_TRUE(SameScreen(LastScreen(), kGoodbye));
@@ -222,8 +225,9 @@ TEST_F(VisitTest, CallerWhoPlayedTodayIsTurnedAway) {
                           {kTopTenOffer}));
   EXPECT_TRUE(ChoiceScreens().empty());
   EXPECT_TRUE(SameScreen(LastScreen(), kGoodbye));
-  EXPECT_TRUE(Sent("\x1b[12;15f\x1b[1;31;40mSorry....You already played \x1b[0m"
-                   "\x1b[1;34;40mBramwell Trivia\x1b[0m\x1b[1;31;40m today!\x1b[0m"));
+  EXPECT_TRUE(
+      Sent("\x1b[12;15f\x1b[1;31;40mSorry....You already played \x1b[0m"
+           "\x1b[1;34;40mBramwell Trivia\x1b[0m\x1b[1;31;40m today!\x1b[0m"));
   EXPECT_TRUE(Sent("\x1b[14;14f\x1b[1;31;40mPlease come back and play "));
   EXPECT_EQ(dir.Read("player.dat"), before);
   EXPECT_FALSE(dir.Exists("qask1.dat"));
@@ -264,10 +268,9 @@ TEST_F(VisitTest, BadQuestionRecordIsShownSafelyAndScoredAsStored) {
   Script("\r\rA\r\rn");
   ASSERT_EQ(Play(), 0);
   const std::array<std::string, 3> answers = {"One", "Two", "Three"};
-  EXPECT_TRUE(SameScreens(PauseScreens(),
-                          StartedWith({Answered(1, "Bad [2J  question", false, {0, 0, 1, "0"},
-                                                answers),
-                                       OutOfQuestions({0, 0, 1, "0"})})));
+  EXPECT_TRUE(SameScreens(PauseScreens(), StartedWith({Answered(1, "Bad [2J  question", false,
+                                                                {0, 0, 1, "0"}, answers),
+                                                       OutOfQuestions({0, 0, 1, "0"})})));
   EXPECT_TRUE(Sent(At(7, 3, 14, "Bad [2J  question  " + std::string(56, ' '))));
   EXPECT_TRUE(Sent("One " + std::string(26, ' ')));
   EXPECT_FALSE(Sent("Bad\x1b"));
@@ -306,11 +309,11 @@ TEST_F(VisitTest, MissingQuestionFileLaterKeepsTheStatistics) {
   Script("\r\rA\r\rA\r\rn");
   ASSERT_EQ(Play(), 0);
   const Counters after_one = {1, 1, 0, "1,000"};
-  EXPECT_TRUE(SameScreens(PauseScreens(),
-                          StartedWith({Answered(1, "Question 6,1", true, after_one),
-                                       MissingFilePause(5),
-                                       Answered(2, "Question 6,2", true, {2, 0, 0, "2,000"}),
-                                       OutOfQuestions({2, 0, 0, "2,000"})})));
+  EXPECT_TRUE(
+      SameScreens(PauseScreens(),
+                  StartedWith({Answered(1, "Question 6,1", true, after_one), MissingFilePause(5),
+                               Answered(2, "Question 6,2", true, {2, 0, 0, "2,000"}),
+                               OutOfQuestions({2, 0, 0, "2,000"})})));
   EXPECT_TRUE(SameScreens(ChoiceScreens(), {Asking(1, "Question 6,1"),
                                             WithCounters(Asking(2, "Question 6,2"), after_one)}));
   size_t missing = all_sent().find("Question file # 5 is MISSING");

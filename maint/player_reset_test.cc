@@ -128,8 +128,7 @@ TEST_F(PlayerResetTest, AFileThatCannotBeDeletedIsAnError) {
     Reset();
     FAIL() << "no error";
   } catch (const ResetError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "cannot open " + dir.File("player.dat") + ": Is a directory");
+    EXPECT_EQ(std::string(e.what()), "cannot open " + dir.File("player.dat") + ": Is a directory");
   }
   EXPECT_TRUE(dir.Exists("player.dat"));
 }

@@ -16,16 +16,15 @@ using State = AnsiInterpreter::State;
 constexpr int kNoParam = -1;  // a parameter left empty ("ESC[;5H")
 constexpr int kTabWidth = 8;
 
-
 enum class Action : uint8_t {
-  kNone,      // the byte only changes the state
-  kPrint,     // teletype output: CR, LF, BS and BEL act, every other byte is a glyph
-  kTab,       // HT
-  kFormFeed,  // FF
-  kCsiEntry,  // a control sequence begins: no parameters yet
-  kDigit,     // a digit of the current parameter
-  kSeparator, // ";" ends the current parameter
-  kDispatch,  // the final byte: its handler runs
+  kNone,       // the byte only changes the state
+  kPrint,      // teletype output: CR, LF, BS and BEL act, every other byte is a glyph
+  kTab,        // HT
+  kFormFeed,   // FF
+  kCsiEntry,   // a control sequence begins: no parameters yet
+  kDigit,      // a digit of the current parameter
+  kSeparator,  // ";" ends the current parameter
+  kDispatch,   // the final byte: its handler runs
 };
 
 struct Transition {
@@ -92,8 +91,8 @@ constexpr StateRow Flatten(std::span<const Transition> ranges) {
 }
 
 // Indexed by State.
-constexpr std::array<StateRow, 4> kSteps = {Flatten(kGround), Flatten(kEscape),
-                                            Flatten(kCsiParam), Flatten(kCsiIgnore)};
+constexpr std::array<StateRow, 4> kSteps = {Flatten(kGround), Flatten(kEscape), Flatten(kCsiParam),
+                                            Flatten(kCsiIgnore)};
 
 // One attribute of select graphic rendition applied to the text attribute.
 uint8_t SgrOne(uint8_t attr, int p) {

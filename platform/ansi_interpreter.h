@@ -55,7 +55,7 @@ class AnsiInterpreter {
 
   // Parameters of the control sequence being read.
   int Param(size_t i, int dflt) const;
-  int Count(size_t i) const;  // a move or position: 0 and empty both mean 1
+  int Count(size_t i) const;   // a move or position: 0 and empty both mean 1
   bool StartParam(int value);  // false when one too many makes the sequence ignored
   void Digit(uint8_t ch);
   void Separator();

@@ -227,10 +227,8 @@ TEST_F(AnsiInterpreterTest, ConsoleStateCarriesOverToTheNextWrite) {
     int row, col;  // where the X stands
     uint8_t attr;
   } cases[] = {
-      {"\x1b[10;2", "5HX", 10, 25, kAttrNormal},
-      {"\x1b[10;2", "\x1b[3;4HX", 3, 4, kAttrNormal},
-      {"\x1b", "[5;6HX", 5, 6, kAttrNormal},
-      {"\x1b[1;3", "1mX", 1, 1, Attr(kLightRed, kBlack)},
+      {"\x1b[10;2", "5HX", 10, 25, kAttrNormal}, {"\x1b[10;2", "\x1b[3;4HX", 3, 4, kAttrNormal},
+      {"\x1b", "[5;6HX", 5, 6, kAttrNormal},     {"\x1b[1;3", "1mX", 1, 1, Attr(kLightRed, kBlack)},
       {"\x1b[7;2", "HX", 7, 2, kAttrNormal},  // a text's first letter ends the sequence
   };
   for (const auto& c : cases) {

@@ -14,8 +14,8 @@ TEST(CallerScreenTest, DumpsTextAndColoursOfWhatTheBytesDraw) {
   caller.Feed("\x1b[2;3H\x1b[1;31;40mRed\x1b[0m \x1b[1;37;44m \xcd\x1b[0m\x1b[1;33;40m   \x1b[5mX");
   EXPECT_EQ(caller.Text(), "\n  Red  ═   X\n" + std::string(21, '\n'));
   // A blank on black is not seen; on blue it is. Blinking yellow has no letter.
-  EXPECT_EQ(caller.Colours(), "\n  RRR ss   ?\n" + std::string(21, '\n') +
-                                  "? = attribute 0x8E (row 2, column 12)\n");
+  EXPECT_EQ(caller.Colours(),
+            "\n  RRR ss   ?\n" + std::string(21, '\n') + "? = attribute 0x8E (row 2, column 12)\n");
 }
 
 TEST(CallerScreenTest, ScreensAreTakenAtEachMarker) {

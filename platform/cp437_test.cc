@@ -45,8 +45,7 @@ TEST(Cp437Test, AsciiStandInsArePrintable) {
 
 TEST(Cp437Test, Utf8TextBecomesPcBytesAndBack) {
   EXPECT_EQ(Utf8ToCp437("Score 1,000"), "Score 1,000");
-  EXPECT_EQ(Utf8ToCp437("╔═╗ █▀▄ café ½ π"),
-            "\xC9\xCD\xBB \xDB\xDF\xDC caf\x82 \xAB \xE3");
+  EXPECT_EQ(Utf8ToCp437("╔═╗ █▀▄ café ½ π"), "\xC9\xCD\xBB \xDB\xDF\xDC caf\x82 \xAB \xE3");
   EXPECT_EQ(Utf8ToCp437(""), "");
   // Every character from 32 up but 127 (the house glyph) comes back whole.
   std::string all;

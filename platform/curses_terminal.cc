@@ -2,12 +2,12 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,9 +109,9 @@ CursesTerminal::CursesTerminal(int in_fd, int out_fd) : in_fd_(in_fd) {
     CloseCopy(in_, in_copy);
     CloseCopy(out_, out_copy);
     const char* type = std::getenv("TERM");
-    throw Fault(
-        kFaultDeviceUnavailable, 0,
-        std::string("cannot take over the local terminal (TERM=") + (type ? type : "") + ")");
+    throw Fault(kFaultDeviceUnavailable, 0,
+                std::string("cannot take over the local terminal (TERM=") + (type ? type : "") +
+                    ")");
   }
   set_term(term_);
   raw();

@@ -84,7 +84,7 @@ class CursesTerminal : public Presenter, public Keyboard {
   std::array<Screen::Cell, Screen::kRows * Screen::kCols> shown_{};
   bool redraw_all_ = true;
   bool terminal_unknown_ = true;  // what the terminal shows is not known (start, resize)
-  ScreenLayout layout_;  // the rows in view at the last Present
+  ScreenLayout layout_;           // the rows in view at the last Present
   int bells_rung_ = 0;
   int cursor_shown_ = -1;    // curs_set state; -1 before the first Present
   std::string pending_key_;  // the key read after a lone ESC

@@ -57,9 +57,8 @@ std::string DirMatchCache::Match(const std::string& dir_given, const std::string
   const std::string folded = Folded(name);
   struct stat st;
   if (stat(dir.c_str(), &st) != 0) return {};
-  auto kept = std::find_if(found_.begin(), found_.end(), [&](const Found& f) {
-    return f.dir == dir && f.folded == folded;
-  });
+  auto kept = std::find_if(found_.begin(), found_.end(),
+                           [&](const Found& f) { return f.dir == dir && f.folded == folded; });
   if (kept != found_.end()) {
     struct stat entry;
     if (kept->dev == st.st_dev && kept->ino == st.st_ino && SameTime(kept->mtime, st.st_mtim) &&
@@ -76,7 +75,9 @@ std::string DirMatchCache::Match(const std::string& dir_given, const std::string
 
 void DirMatchCache::ForgetDirectoryOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
   std::erase_if(found_, [&](const Found& f) { return f.dir == dir; });
 }
 

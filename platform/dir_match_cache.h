@@ -31,8 +31,7 @@ class DirMatchCache {
   // reading from before it.
   class Forgetting {
    public:
-    Forgetting(DirMatchCache& cache, std::string path)
-        : cache_(cache), path_(std::move(path)) {}
+    Forgetting(DirMatchCache& cache, std::string path) : cache_(cache), path_(std::move(path)) {}
     ~Forgetting() { cache_.ForgetDirectoryOf(path_); }
     Forgetting(const Forgetting&) = delete;
     Forgetting& operator=(const Forgetting&) = delete;

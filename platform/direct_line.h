@@ -5,8 +5,8 @@
 // XON/XOFF and RTS/CTS flow control and modem control on. Close only stops using it: the
 // device stays open and set up, so that the door's idle refresh never drops DTR, and an Open
 // of the same port takes it up again. It is put back as found and closed when the line goes
-// (or another port is opened). The kernel owns the interrupt; the IRQ of the command line is only kept.
-// Carrier is DCD where the device has modem lines, and on a pseudo-terminal the other side
+// (or another port is opened). The kernel owns the interrupt; the IRQ of the command line is only
+// kept. Carrier is DCD where the device has modem lines, and on a pseudo-terminal the other side
 // still being open.
 #ifndef PLATFORM_DIRECT_LINE_H_
 #define PLATFORM_DIRECT_LINE_H_

@@ -1,10 +1,10 @@
 #include "platform/direct_line.h"
 
-#include <poll.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
-#include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -31,8 +31,9 @@ std::string ReadSome(int fd) {
 
 bool SameSettings(const struct termios& a, const struct termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::string(reinterpret_cast<const char*>(a.c_cc), NCCS) ==
-                                       std::string(reinterpret_cast<const char*>(b.c_cc), NCCS);
+         a.c_lflag == b.c_lflag &&
+         std::string(reinterpret_cast<const char*>(a.c_cc), NCCS) ==
+             std::string(reinterpret_cast<const char*>(b.c_cc), NCCS);
 }
 
 // COM1 is a pseudo-terminal: the door opens its slave side by name, the test plays the modem
@@ -192,6 +193,7 @@ TEST(DirectLinePath, ComPortsNameTheirDevices) {
   for (const char* name : {"LINTEL_COM1", "LINTEL_COM4", "LINTEL_COM15"}) unsetenv(name);
   setenv("LINTEL_COM2", "/dev/ttyUSB0", 1);
   setenv("LINTEL_COM5", "", 1);
+  // clang-format off
   struct {
     int port;
     std::string want;
@@ -201,6 +203,7 @@ TEST(DirectLinePath, ComPortsNameTheirDevices) {
       {0x2E8, "/dev/ttyS3"}, {0, ""},           {-1, ""},         {16, ""},
       {0x300, ""},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.port);
     EXPECT_EQ(DirectLine::DevicePath(c.port), c.want);

@@ -53,8 +53,7 @@ bool IsTemporaryOf(const std::string& entry, const std::string& name) {
     return false;
   for (size_t i = prefix.size(); i < entry.size(); ++i) {
     char c = entry[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-      return false;
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
   }
   return true;
 }

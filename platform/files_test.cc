@@ -12,15 +12,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <functional>
-#include <utility>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -137,8 +137,10 @@ TEST_F(FilesTest, LocateTriesTheUpperAndLowerCaseNamesFirst) {
   Mkdir("mixed");
   Write("mixed/Abc", "x");
   Write("mixed/aBc", "x");
-  for (const auto& [path, want] : {std::pair{"two/ABC", "two/abc"}, {"two/aBC", "two/abc"},
-                                   {"mixed/ABC", "mixed/Abc"}, {"mixed/abc", "mixed/Abc"}}) {
+  for (const auto& [path, want] : {std::pair{"two/ABC", "two/abc"},
+                                   {"two/aBC", "two/abc"},
+                                   {"mixed/ABC", "mixed/Abc"},
+                                   {"mixed/abc", "mixed/Abc"}}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(files_.Locate(path), Abs(want));
   }
@@ -157,6 +159,7 @@ TEST_F(FilesTest, LocateFindsWhatChangedSinceItReadTheDirectory) {
   };
   EXPECT_EQ(files_.Locate("SUB/MIXED.TXT"), Abs("Sub/MIXED.TXT"));  // none yet
 
+  // clang-format off
   struct {
     const char* what;
     std::function<void()> change;
@@ -186,6 +189,7 @@ TEST_F(FilesTest, LocateFindsWhatChangedSinceItReadTheDirectory) {
        },
        "Sub/Mixed.Txt"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     c.change();
@@ -305,8 +309,7 @@ TEST_F(FilesTest, FailuresCarryTheDosFaultNumber) {
        kFaultPathFileAccessError},
       {"records on a device", [](Files& f) { f.OpenRecords("null.dat", true); },
        kFaultPathFileAccessError},
-      {"replace a device", [](Files& f) { f.Replace("null.dat", "x"); },
-       kFaultPathFileAccessError},
+      {"replace a device", [](Files& f) { f.Replace("null.dat", "x"); }, kFaultPathFileAccessError},
       {"records on a directory", [](Files& f) { f.OpenRecords("dir", false); },
        kFaultPathFileAccessError},
   };
@@ -550,8 +553,8 @@ TEST_F(FilesTest, AKilledReplaceLeavesNoTemporaryBehind) {
   Write(".DOOR.SYS.abc", "kept");
 
   files_.RemoveStaleTemporaries("door.sys");
-  EXPECT_EQ(Entries(""),
-            (std::set<std::string>{".DOOR.SYS.Zz9yX8", ".DOOR.SYS.abc", "DOOR.SYS", "DOOR.SYS.bak"}));
+  EXPECT_EQ(Entries(""), (std::set<std::string>{".DOOR.SYS.Zz9yX8", ".DOOR.SYS.abc", "DOOR.SYS",
+                                                "DOOR.SYS.bak"}));
   KillAndReap(other_node);
   files_.Replace("DOOR.SYS", "next visit");
   EXPECT_EQ(Entries(""), (std::set<std::string>{".DOOR.SYS.abc", "DOOR.SYS", "DOOR.SYS.bak"}));
@@ -738,8 +741,7 @@ TEST_F(FilesTest, AStampChangesWithEveryReplaceOrWriteOfTheFile) {
       {"looked at", [&] { files_.ReadAll("TOP.BUL"); }, false},
       {"replaced by the same", [&] { files_.Replace("top.bul", "list", Files::Flush::kContent); },
        true},
-      {"again, not flushed", [&] { files_.Replace("TOP.BUL", "list", Files::Flush::kNone); },
-       true},
+      {"again, not flushed", [&] { files_.Replace("TOP.BUL", "list", Files::Flush::kNone); }, true},
       {"again, flushed", [&] { files_.Replace("TOP.BUL", "list"); }, true},
       {"written in place", [&] { files_.Append("TOP.BUL", "!"); }, true},
       {"its name flushed", [&] { files_.FlushReplace("TOP.BUL"); }, false},

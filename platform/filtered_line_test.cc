@@ -66,7 +66,9 @@ TEST_F(FilteredLineTest, CutSendCountsTheWholeCharactersThatWentOut) {
   FilteredLine line(raw, true, true);
   line.Open(0, 0, true);
   raw.HangUpAfterSent(4);  // "a", the 3 bytes of the first box line, then the carrier drops
-  EXPECT_EQ(line.Send("a\xC9\xCD" "b"), 2u);
+  EXPECT_EQ(line.Send("a\xC9\xCD"
+                      "b"),
+            2u);
   EXPECT_EQ(raw.sent, "a╔");
 }
 

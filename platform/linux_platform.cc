@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <string>
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 #include "platform/chosen_line.h"
 #include "platform/curses_terminal.h"
@@ -103,8 +103,8 @@ LinuxPlatform::LinuxPlatform(const Options& options) : system_(options.inherited
   screen_.SetWindow(1, 23);
   waiter_ = std::make_unique<PosixWaiter>(*line_, keyboard);
   Shell& shell = shell_ ? static_cast<Shell&>(*shell_) : NoShellInstance();
-  platform_ = std::unique_ptr<Platform>(new Platform{clock_, files_, system_, *line_, keyboard,
-                                                     screen_, presenter, *waiter_, shell});
+  platform_ = std::unique_ptr<Platform>(
+      new Platform{clock_, files_, system_, *line_, keyboard, screen_, presenter, *waiter_, shell});
 }
 
 LinuxPlatform::~LinuxPlatform() {

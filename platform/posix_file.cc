@@ -48,8 +48,7 @@ int OpenRetrying(const char* path, int flags, mode_t mode) {
 // The file that `path` leads to for writing: `path` itself when it is not a symbolic link,
 // else the end of its chain of links, when every link has the end's owner. Returns 0, or the
 // reason to refuse; `target` and `st` describe the end (st only when it exists).
-int ResolveForWriting(const std::string& path, std::string& target, struct stat& st,
-                      bool& exists) {
+int ResolveForWriting(const std::string& path, std::string& target, struct stat& st, bool& exists) {
   constexpr int kMaxLinks = 40;  // as the kernel allows
   std::vector<uid_t> link_owners;
   std::string at = path;
@@ -139,8 +138,7 @@ int OpenForWriting(const std::string& located, int flags, std::string& target, i
     err = errno;
   } else if (WriteKindError(opened) != 0) {
     err = WriteKindError(opened);
-  } else if (exists &&
-             (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)) {
+  } else if (exists && (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)) {
     err = kLinkRefused;  // another file took the checked one's place
   }
   if (err != 0) {

@@ -84,8 +84,8 @@ std::unique_ptr<RemovableFile> PosixFiles::OpenToRemove(const std::string& path)
   // does not hang the open. Appending: nothing is ever written.
   int fd;
   do {
-    fd = open(located.c_str(),
-              O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    fd =
+        open(located.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     if (errno == ENOENT) return nullptr;

@@ -10,9 +10,9 @@ TEST(ScreenLayoutTest, RowsShownForTerminalSizes) {
     const char* name;
     int rows, cols, cursor_row;
     bool fits;
-    int first_row_shown;      // screen row on the terminal's first row
-    int status_on;            // terminal row (0-based) of status row 24
-    int cursor_on;            // terminal row of the cursor's row
+    int first_row_shown;  // screen row on the terminal's first row
+    int status_on;        // terminal row (0-based) of status row 24
+    int cursor_on;        // terminal row of the cursor's row
   } cases[] = {
       {"80 x 25", 25, 80, 23, true, 1, 23, 22},
       {"larger, top left", 50, 132, 5, true, 1, 23, 4},

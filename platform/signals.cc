@@ -1,6 +1,6 @@
-// SIGHUP and SIGTERM (and SIGINT, SIGQUIT) only set a flag and write a byte to a self-pipe; the waiter polls the
-// pipe's read end, so a signal ends any wait at once. They are installed without SA_RESTART so
-// that a blocking call they interrupt returns to the door's own flow.
+// SIGHUP and SIGTERM (and SIGINT, SIGQUIT) only set a flag and write a byte to a self-pipe; the
+// waiter polls the pipe's read end, so a signal ends any wait at once. They are installed without
+// SA_RESTART so that a blocking call they interrupt returns to the door's own flow.
 #include "platform/signals.h"
 
 #include <fcntl.h>

@@ -19,7 +19,7 @@ class LockFile;
 
 // What an inherited descriptor of the process is.
 enum class DescriptorKind {
-  kClosed,    // not open
+  kClosed,  // not open
   kSocket,
   kPipe,      // a pipe or a named pipe
   kTerminal,  // a tty device
@@ -112,7 +112,7 @@ class PosixWaiter : public Waiter {
  private:
   Line& line_;
   Keyboard& keyboard_;
-  bool hang_up_told_ = false;  // a wait already ended on the line's hang-up
+  bool hang_up_told_ = false;   // a wait already ended on the line's hang-up
   bool keyboard_gone_ = false;  // the keyboard's descriptor hung up
 };
 

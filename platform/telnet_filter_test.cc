@@ -18,6 +18,7 @@ const std::string kNop = "\xF1", kAyt = "\xF6";
 const std::string kNaws = "\x1F", kEcho = "\x01";
 
 TEST(TelnetFilterTest, CallerStreamsBecomeKeys) {
+  // clang-format off
   const FilterCase cases[] = {
       {"plain text", {"Hello A\x1b[A"}, {"Hello A\x1b[A"}},
       {"IAC IAC is one 255", {"a" + kIac + kIac + "b"}, {"a\xFF" "b"}},
@@ -46,6 +47,7 @@ TEST(TelnetFilterTest, CallerStreamsBecomeKeys) {
        {kIac + kSb + std::string(TelnetFilter::kMaxSubNegotiation, 'x'), "xok"},
        {"", "ok"}},
   };
+  // clang-format on
   for (const FilterCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(KeysOfEachRead<TelnetFilter>(c.reads), c.keys);
@@ -53,6 +55,7 @@ TEST(TelnetFilterTest, CallerStreamsBecomeKeys) {
 }
 
 TEST(TelnetFilterTest, SentBytesDoubleEvery255) {
+  // clang-format off
   const struct {
     std::string door;
     std::string stream;
@@ -63,6 +66,7 @@ TEST(TelnetFilterTest, SentBytesDoubleEvery255) {
       {"\xFF\xFF", "\xFF\xFF\xFF\xFF"},
       {"\xFE\xFF", "\xFE\xFF\xFF"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     std::string stream = "kept:";
     TelnetFilter::Escape(c.door, stream);

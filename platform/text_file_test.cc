@@ -49,6 +49,7 @@ std::vector<Line> ReadLines(const std::string& text, size_t piece) {
 }
 
 TEST(LineReaderTest, SplitsAtEveryLineEndAndStopsAtTheEndMark) {
+  // clang-format off
   struct {
     const char* name;
     std::string text;
@@ -63,6 +64,7 @@ TEST(LineReaderTest, SplitsAtEveryLineEndAndStopsAtTheEndMark) {
       {"end mark at a line start", "a\r\n\x1a" "b", {{"a", "\r\n"}}},
       {"empty file", "", {}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     for (size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{4096}}) {
       SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));

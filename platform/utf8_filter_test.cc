@@ -13,6 +13,7 @@ namespace {
 using namespace std::string_literals;
 
 TEST(Utf8FilterTest, CallerUtf8BecomesPcBytes) {
+  // clang-format off
   const FilterCase cases[] = {
       {"ASCII and control bytes pass",
        {"Ab1 \x1b[A\r\n\x01\x7F\0"s},
@@ -29,6 +30,7 @@ TEST(Utf8FilterTest, CallerUtf8BecomesPcBytes) {
        {"\xC3" "A\xE2\x95" "B\xC3\xC3\xA9"}, {"A" "B\x82"}},
       {"broken off in the next read", {"\xE2\x95", "\r"}, {"", "\r"}},
   };
+  // clang-format on
   for (const FilterCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(KeysOfEachRead<Utf8Filter>(c.reads), c.keys);

@@ -131,8 +131,7 @@ TEST_F(PosixWaiterTest, SleepsThroughWhatItDoesNotWatch) {
   };
   Case cases[] = {
       {"nothing", [](Rig&) {}, WaitFor::kInput},
-      {"caller's byte while waiting for keys", [](Rig& t) { t.CallerSends("a"); },
-       WaitFor::kKey},
+      {"caller's byte while waiting for keys", [](Rig& t) { t.CallerSends("a"); }, WaitFor::kKey},
       {"caller's byte while waiting for a hang-up", [](Rig& t) { t.CallerSends("a"); },
        WaitFor::kHangUp},
       {"local key while waiting for a hang-up", [](Rig& t) { t.keyboard.Press('k'); },
@@ -224,12 +223,12 @@ class Later {
 TEST_F(PosixWaiterTest, ALockWaitSleepsUntilTheLockIsLetGoOrItIsWoken) {
   struct Case {
     const char* name;
-    bool held;      // another opening here holds the lock throughout
-    bool handed;    // another process holds it and lets go after a short while
-    bool hang_up;   // the caller hangs up before the wait
-    bool sighup;    // a SIGHUP comes during the wait
-    bool taken;     // the wait ends with the lock
-    bool at_once;   // it ends well before its time
+    bool held;     // another opening here holds the lock throughout
+    bool handed;   // another process holds it and lets go after a short while
+    bool hang_up;  // the caller hangs up before the wait
+    bool sighup;   // a SIGHUP comes during the wait
+    bool taken;    // the wait ends with the lock
+    bool at_once;  // it ends well before its time
   };
   const Case cases[] = {
       {"free", false, false, false, false, true, true},

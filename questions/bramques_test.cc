@@ -1,8 +1,8 @@
 // The question program as a sysop runs it: build, dump and build again, and bad sources.
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -132,16 +132,18 @@ TEST_F(BramquesTest, ASourceOfSomeFilesReplacesOnlyThose) {
   WriteFile(dir_ / "part.txt", "# only the third file\n" + third);
   Result result = Run("build " + Path("part.txt") + " " + Path("door"));
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "bramques: " + Path("door") + "/quesnu9 is missing (the source has no "
-                        "[quesnu9] either)\n");
+  const std::string ninth = Path("door") + "/quesnu9";
+  EXPECT_EQ(result.err,
+            "bramques: " + ninth + " is missing (the source has no [quesnu9] either)\n");
   EXPECT_EQ(Differences(Contents(dir_ / "door"), before), std::vector<std::string>{"quesnu3"});
   EXPECT_NE(ReadFile(dir_ / "door" / "quesnu3").find("Changed 3.1?"), std::string::npos);
 
   WriteFile(dir_ / "none.txt", "# nothing yet\n");
   Result none = Run("build " + Path("none.txt") + " " + Path("door"));
   EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.err, Path("none.txt") + ": no [quesnuN] line: the source holds no question "
-                      "file\nbramques: 1 bad line; no question file written\n");
+  EXPECT_EQ(none.err, Path("none.txt") +
+                          ": no [quesnuN] line: the source holds no question file\n"
+                          "bramques: 1 bad line; no question file written\n");
 }
 
 TEST_F(BramquesTest, ABadSourceWritesNoFile) {
@@ -233,8 +235,8 @@ TEST_F(BramquesTest, DumpReadsAHugeFileOnlySoFar) {
   Result result = Run("dump " + Path("door"));
   EXPECT_EQ(result.status, 1);
   std::string prefix = "bramques: " + Path("door") + ": ";
-  EXPECT_EQ(result.err.rfind(prefix + "quesnu3 holds more than 340 records; the ones after them "
-                             "are left out\n", 0), 0u) << result.err.substr(0, 200);
+  const std::string cut = "quesnu3 holds more than 340 records; the ones after them are left out\n";
+  EXPECT_EQ(result.err.rfind(prefix + cut, 0), 0u) << result.err.substr(0, 200);
   EXPECT_NE(result.err.find(prefix + "quesnu3 record 340: the right letter"), std::string::npos);
   EXPECT_EQ(result.err.find("quesnu3 record 341"), std::string::npos);
   EXPECT_NE(result.err.find(prefix + "quesnu4 is not a file\n"), std::string::npos);

@@ -28,6 +28,7 @@ namespace {
 TEST(QuestionFilesTest, AFaultWhileWritingLeavesEachFileWholeAndSaysWhichAreNew) {
   const ParsedSource parsed = ParseQuestionSource(GoodSource(), "good.txt");
   ASSERT_TRUE(parsed.errors.empty());
+  // clang-format off
   struct Case {
     int failing;  // the replace that fails, from 1
     const char* message;
@@ -39,6 +40,7 @@ TEST(QuestionFilesTest, AFaultWhileWritingLeavesEachFileWholeAndSaysWhichAreNew)
       {4, "cannot replace quesnu4 (injected): No space left on device; quesnu1 to quesnu3 are "
           "new, the others are as they were"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing);
     TempDir dir;

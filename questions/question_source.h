@@ -10,12 +10,12 @@
 //      C: Jupiter
 //
 // "[quesnuN]" opens the questions of file N (1 to 34); each file has exactly ten, each file
-// appears at most once, in any order (a source of some files replaces only those). A question is a "Q:" line and then its answers "A:", "B:" and
-// "C:" in that order, one of them marked right with a "*" before its letter. The text starts
-// after the colon and one blank; blanks at the end of a line are padding and are dropped. Texts
-// are turned into code page 437: at most 75 characters for a question, 30 for an answer. "\\"
-// stands for a backslash and "\xHH" for the PC character HH, which is how a question file that
-// holds control characters is written back without losing a byte.
+// appears at most once, in any order (a source of some files replaces only those). A question is a
+// "Q:" line and then its answers "A:", "B:" and "C:" in that order, one of them marked right with a
+// "*" before its letter. The text starts after the colon and one blank; blanks at the end of a line
+// are padding and are dropped. Texts are turned into code page 437: at most 75 characters for a
+// question, 30 for an answer. "\\" stands for a backslash and "\xHH" for the PC character HH, which
+// is how a question file that holds control characters is written back without losing a byte.
 #ifndef QUESTIONS_QUESTION_SOURCE_H_
 #define QUESTIONS_QUESTION_SOURCE_H_
 

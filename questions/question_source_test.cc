@@ -87,6 +87,7 @@ TEST(QuestionSourceTest, EachKindOfBadLineIsNamedWithItsLine) {
     std::vector<std::pair<std::string, std::string>> errors;  // {at, message}
   };
   const std::string long_question = "Q: " + std::string(74, 'x') + "\u00e9?";
+  // clang-format off
   const Case cases[] = {
       {"question too long", "Q: Question 2.1?", long_question,
        {{long_question, "the question is 76 characters long; at most 75 fit"}}},
@@ -129,6 +130,7 @@ TEST(QuestionSourceTest, EachKindOfBadLineIsNamedWithItsLine) {
       {"question before the first file", "[quesnu1]", "Q: Early?\n*A: a\nB: b\nC: c\n[quesnu1]",
        {{"Q: Early?", "a question before the first [quesnuN] line"}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string source = GoodSource();
@@ -182,8 +184,11 @@ TEST(QuestionSourceTest, FormattedFilesReadBackToTheSameBytes) {
 
 TEST(QuestionSourceTest, FormattingNotesRecordsTheDoorCannotUse) {
   auto record = [](const char* question, char letter) {
-    return QuestionRecord{.QuestionText = question, .AnswerA = "a", .AnswerB = "b",
-                          .AnswerC = "c", .CorrectLetter = letter};
+    return QuestionRecord{.QuestionText = question,
+                          .AnswerA = "a",
+                          .AnswerB = "b",
+                          .AnswerC = "c",
+                          .CorrectLetter = letter};
   };
   std::vector<QuestionRecord> records = {record("Fine?", 'A'), record("Lower?", 'b'),
                                          record("", 'C')};

@@ -42,15 +42,15 @@ TEST(ConfigEntriesTest, QuotesAreKeptOnlyWhereTheGameNeedsThem) {
 }
 
 TEST(ConfigEntriesTest, TheFileIsTheFiveEntriesEachEndedByCrLf) {
-  bramwell::ConfigEntries entries{"c:\\wc40\\wcwork\\node1\\door.sys", "Bramwell BBS", "Ann", "Smith",
-                        "20"};
+  bramwell::ConfigEntries entries{"c:\\wc40\\wcwork\\node1\\door.sys", "Bramwell BBS", "Ann",
+                                  "Smith", "20"};
   EXPECT_TRUE(TextEntriesComplete(entries));
   EXPECT_EQ(bramwell::ConfigFileText(entries),
             "c:\\wc40\\wcwork\\node1\\door.sys\r\nBramwell BBS\r\nAnn\r\nSmith\r\n20\r\n");
   using bramwell::ConfigEntries;
   for (std::string ConfigEntries::*text :
-       {&ConfigEntries::drop_file_path, &ConfigEntries::bbs_name,
-        &ConfigEntries::sysop_first_name, &ConfigEntries::sysop_last_name}) {
+       {&ConfigEntries::drop_file_path, &ConfigEntries::bbs_name, &ConfigEntries::sysop_first_name,
+        &ConfigEntries::sysop_last_name}) {
     ConfigEntries missing = entries;
     missing.*text = "";
     EXPECT_FALSE(TextEntriesComplete(missing));

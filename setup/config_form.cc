@@ -48,7 +48,7 @@ struct FormEntry {
   int width;  // blanks of the field
   uint8_t typing_attr;
   std::string ConfigEntries::*value;
-  const char* shown;  // shown in the field before typing
+  const char* shown;   // shown in the field before typing
   bool comma_allowed;  // in double quotes; never in the drop-file path
 };
 
@@ -67,8 +67,8 @@ constexpr FormEntry kEntries[] = {
 
 // One entry, read again after "Redo from start" until it can be saved (SavedEntry).
 std::optional<std::string> ReadItem(EntryEditor& editor, const FormEntry& entry) {
-  EntryField field{entry.row, entry.col, entry.width, entry.typing_attr, entry.shown,
-                   kBrightOnBlue};
+  EntryField field{entry.row,         entry.col,   entry.width,
+                   entry.typing_attr, entry.shown, kBrightOnBlue};
   for (;;) {
     std::optional<std::string> typed = editor.Read(field);
     if (!typed) return std::nullopt;

@@ -47,8 +47,9 @@ constexpr char kPath[] = "c:\\wc40\\wcwork\\node1\\door.sys";
 
 // Letters of the form's colours on blue: the fields' blanks, the title and what is typed in
 // bright white, and the typing of the first three entries in yellow.
-const Legend kFormLegend = {
-    {'f', Attr(kBlack, kBlue)}, {'t', Attr(kBrightWhite, kBlue)}, {'e', Attr(kYellow, kBlue)}};
+const Legend kFormLegend = {{'f', Attr(kBlack, kBlue)},
+                            {'t', Attr(kBrightWhite, kBlue)},
+                            {'e', Attr(kYellow, kBlue)}};
 
 // The form as it opens: the title, the example and the first entry waiting.
 const ScreenShot kOpenedForm = Shot(R"(
@@ -78,7 +79,7 @@ Enter Full Path to your Drop File:
 
 
 )",
-    R"(
+                                    R"(
 
                    ttttttttttttttttttttttttttttttttttttttt
 
@@ -134,7 +135,7 @@ Make sure to read BRAMWELL.DOC for operation instructions!
 
 
 )",
-    R"(
+                                   R"(
 
                    ttttttttttttttttttttttttttttttttttttttt
 
@@ -234,9 +235,10 @@ TEST_F(ConfigFormTest, ACompleteFormIsSavedAsFiveLines) {
   EXPECT_EQ(screen.cursor_row(), 20);
   EXPECT_EQ(screen.cursor_col(), 1);
   EXPECT_EQ(screen.text_attr(), kAttrNormal);
-  EXPECT_EQ(outcome.closing_lines,
-            (std::vector<std::string>{"Thank You.  Information has been saved to BRAMWELL.CFG",
-                                      "Make sure to read BRAMWELL.DOC for operation instructions!"}));
+  EXPECT_EQ(
+      outcome.closing_lines,
+      (std::vector<std::string>{"Thank You.  Information has been saved to BRAMWELL.CFG",
+                                "Make sure to read BRAMWELL.DOC for operation instructions!"}));
 }
 
 TEST_F(ConfigFormTest, EnterOnTheQuestionsEntryWritesTwentyAndEntriesAreTrimmed) {
@@ -291,16 +293,17 @@ TEST_F(ConfigFormTest, AMissingTextEntrySavesNothingAndKeepsTheOldFile) {
     EXPECT_TRUE(SameScreen(Form(), form));
     EXPECT_EQ(screen.text_attr(), kAttrNormal);
     EXPECT_EQ(outcome.closing_lines,
-              std::vector<std::string>{"ALL information MUST be completed!  Install NOT complete!"});
+              std::vector<std::string>{
+                  "ALL information MUST be completed!  Install NOT complete!"});
   }
 }
 
 TEST_F(ConfigFormTest, AnEntryWithAnUnquotedCommaIsReadAgain) {
   Enter({kPath, "Bramwell, BBS"});
   EXPECT_EQ(Run().result, FormOutcome::kCancelled);  // the keys ran out at the retry
-  ScreenShot retry = ReadingRow(
-      10, "Enter your BBS Name              :",
-      "CCCCC CCCC CCC CCCC              C ffffffffffffffffffffffffffffffffff");
+  ScreenShot retry =
+      ReadingRow(10, "Enter your BBS Name              :",
+                 "CCCCC CCCC CCC CCCC              C ffffffffffffffffffffffffffffffffff");
   SetRow(retry, 11, "Redo from start", "RRRR RRRR RRRRR");
   EXPECT_TRUE(SameScreen(Form(), retry));
   EXPECT_EQ(screen.cursor_row(), 10);
@@ -309,8 +312,7 @@ TEST_F(ConfigFormTest, AnEntryWithAnUnquotedCommaIsReadAgain) {
   screen = Screen();
   Enter({kPath, "Bramwell, BBS", "\"Bramwell, BBS\"", "Ann", "Smith, Jr", "Smith", "20"});
   EXPECT_EQ(Run().result, FormOutcome::kSaved);
-  EXPECT_EQ(Config(),
-            std::string(kPath) + "\r\n\"Bramwell, BBS\"\r\nAnn\r\nSmith\r\n20\r\n");
+  EXPECT_EQ(Config(), std::string(kPath) + "\r\n\"Bramwell, BBS\"\r\nAnn\r\nSmith\r\n20\r\n");
   // The notice went with the first key of the retry.
   ScreenShot saved = SavedWithTwenty();
   SetRow(saved, 10, "Enter your BBS Name              : \"Bramwell, BBS\"",
@@ -344,21 +346,25 @@ TEST_F(ConfigFormTest, EscInTheQuestionsEntryShowsTwentyAgain) {
   Enter({kPath, "Bramwell BBS", "Ann", "Smith"});
   keyboard.Type("15\x1b");
   EXPECT_EQ(Run().result, FormOutcome::kCancelled);  // the keys ran out in the entry
-  ScreenShot form = ReadingRow(
-      16, "Number of questions per day:                                         20",
-      "CCCCCC CC CCCCCCCCC CCC CCCC                                         ttf");
+  ScreenShot form =
+      ReadingRow(16, "Number of questions per day:                                         20",
+                 "CCCCCC CC CCCCCCCCC CCC CCCC                                         ttf");
   EXPECT_TRUE(SameScreen(Form(), form));
   EXPECT_EQ(screen.cursor_col(), 70);
 
   // The next key takes the "20" away again, as the first one does; Enter alone writes it.
   screen = Screen();
   Enter({kPath, "Bramwell BBS", "Ann", "Smith"});
-  keyboard.Type("15\x1b" "7\x1b\r");
+  keyboard.Type(
+      "15\x1b"
+      "7\x1b\r");
   EXPECT_EQ(Run().result, FormOutcome::kSaved);
   EXPECT_EQ(Config(), std::string(kPath) + "\r\nBramwell BBS\r\nAnn\r\nSmith\r\n20\r\n");
   screen = Screen();
   Enter({kPath, "Bramwell BBS", "Ann", "Smith"});
-  keyboard.Type("15\x1b" "7\r");
+  keyboard.Type(
+      "15\x1b"
+      "7\r");
   EXPECT_EQ(Run().result, FormOutcome::kSaved);
   EXPECT_EQ(Config(), std::string(kPath) + "\r\nBramwell BBS\r\nAnn\r\nSmith\r\n7\r\n");
 }
@@ -368,13 +374,15 @@ TEST_F(ConfigFormTest, BackspaceAndEscTakeTypedTextBack) {
   keyboard.Type("abc\b\bd");
   keyboard.Press(ExtendedKey(kScanLeft));  // not an editing key here
   keyboard.Press("\r");
-  keyboard.Type("xyz\x1b" "Bramwell BBS\r");
+  keyboard.Type(
+      "xyz\x1b"
+      "Bramwell BBS\r");
   keyboard.Type("Ann\x01\r");  // another control key is not typed
   EXPECT_EQ(Run().result, FormOutcome::kCancelled);
   // The taken-back "c" left a field blank.
-  ScreenShot form = ReadingRow(
-      14, "Enter Sysop's LAST Name          :",
-      "CCCCC CCCCCCC CCCC CCCC          C fffffffffffffffffffffffffffffffff");
+  ScreenShot form =
+      ReadingRow(14, "Enter Sysop's LAST Name          :",
+                 "CCCCC CCCCCCC CCCC CCCC          C fffffffffffffffffffffffffffffffff");
   SetRow(form, 8, "Enter Full Path to your Drop File: ad",
          "CCCCC CCCC CCCC CC CCCC CCCC CCCCC eefffffffffffffffffffffffffffffffffff");
   EXPECT_TRUE(SameScreen(Form(), form));
@@ -425,12 +433,14 @@ TEST_F(ConfigFormTest, AWriteFaultIsToldAfterTheSavedLinesAndKeepsTheOldFile) {
 TEST_F(ConfigFormTest, CtrlCCancelsTheForm) {
   dir.Write("bramwell.cfg", "old\r\n");
   Enter({kPath, "Bramwell BBS"});
-  keyboard.Type("An\x03" "n\r");
+  keyboard.Type(
+      "An\x03"
+      "n\r");
   EXPECT_EQ(Run().result, FormOutcome::kCancelled);
   EXPECT_EQ(Config(), "old\r\n");
-  ScreenShot form = ReadingRow(
-      12, "Enter Sysop's FIRST Name         : An",
-      "CCCCC CCCCCCC CCCCC CCCC         C eefffffffffffffffffffffffffffffff");
+  ScreenShot form =
+      ReadingRow(12, "Enter Sysop's FIRST Name         : An",
+                 "CCCCC CCCCCCC CCCCC CCCC         C eefffffffffffffffffffffffffffffff");
   EXPECT_TRUE(SameScreen(Form(), form));
   EXPECT_EQ(screen.text_attr(), kAttrNormal);
   EXPECT_EQ(keyboard.ReadKey(), "n");  // nothing read after the Ctrl-C

@@ -29,6 +29,7 @@ using lintel::TempDir;
 namespace {
 
 TEST(ConfigRoundTripTest, EveryEntrySetTheFormSavesReadsBackItemForItem) {
+  // clang-format off
   struct Case {
     const char* name;
     std::vector<std::string> typed;  // each followed by Enter; a refused one is typed again
@@ -63,6 +64,7 @@ TEST(ConfigRoundTripTest, EveryEntrySetTheFormSavesReadsBackItemForItem) {
       {"blanks only for the questions", {"door.sys", "BBS", "Ann", "Lee", "   "},
        {"door.sys", "BBS", "Ann", "Lee", "20"}, 20},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;

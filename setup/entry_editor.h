@@ -24,9 +24,9 @@ inline constexpr size_t kMaxEntryLength = 255;
 struct EntryField {
   int row = 1;
   int col = 1;
-  int width = 1;               // blanks that mark the field
-  uint8_t typing_attr = 0;     // attribute of the typed text
-  std::string shown;           // a value shown in the field until the first key ("20")
+  int width = 1;            // blanks that mark the field
+  uint8_t typing_attr = 0;  // attribute of the typed text
+  std::string shown;        // a value shown in the field until the first key ("20")
   uint8_t shown_attr = 0;
 };
 
@@ -65,7 +65,7 @@ class EntryEditor {
   lintel::Waiter& waiter_;
   lintel::System& system_;
   EntryField field_;
-  bool shown_up_ = false;     // the field's shown value is still on the screen
+  bool shown_up_ = false;  // the field's shown value is still on the screen
   std::string text_;
   std::vector<Saved> under_;  // the cell under each typed character, in order
   std::vector<Saved> notice_;

@@ -44,7 +44,8 @@ if [ "$fix" = yes ]; then
   for pass in 1 2 3; do
     printf '%s\n' "$files" | xargs "$format" -i --style=file
     if [ -z "$(differing quiet)" ]; then
-      echo "format: $count files laid out ($pass passes)"
+      [ "$pass" = 1 ] && passes="1 pass" || passes="$pass passes"
+      echo "format: $count files laid out ($passes)"
       exit 0
     fi
   done

@@ -61,7 +61,7 @@ TEST(ScreenArtTest, SourceGivesGlyphsAndColoursCellForCell) {
   EXPECT_EQ(picture.at(1, 3), (Screen::Cell{0xBB, Attr(11, 0)}));
   EXPECT_EQ(picture.at(1, 4), (Screen::Cell{' ', Attr(7, 1)}));
   EXPECT_EQ(picture.at(1, 5), (Screen::Cell{'H', Attr(14, 0)}));
-  EXPECT_EQ(picture.at(1, 6), (Screen::Cell{'i', Attr(7, 0)}));   // past the colour row
+  EXPECT_EQ(picture.at(1, 6), (Screen::Cell{'i', Attr(7, 0)}));  // past the colour row
   EXPECT_EQ(picture.at(3, 3), (Screen::Cell{0xDB, Attr(15, 4)}));
   EXPECT_EQ(picture.at(3, 4), (Screen::Cell{0xB0, Attr(7, 0)}));
   EXPECT_EQ(picture.at(23, 80), (Screen::Cell{' ', Attr(7, 0)}));
@@ -84,8 +84,7 @@ TEST(ScreenArtTest, FaultsInTheSourceNameTheirLine) {
        "test.screen:5: column 3: \"G\" is not a text colour 0-F"},
       {"[picture]\n[background]\n 8\n",
        "test.screen:3: column 2: \"8\" is not a background colour 0-7"},
-      {"[picture]\n[foreground]\n" + wide + "\n",
-       "test.screen:3: 81 cells wide, more than 80"},
+      {"[picture]\n[foreground]\n" + wide + "\n", "test.screen:3: 81 cells wide, more than 80"},
       {"[picture]\n" + std::string(23, '\n') + "x\n", "test.screen:25: beyond row 23"},
       {"[picture]\n" + std::string(22, '\n') + std::string(79, ' ') + "x\n",
        "test.screen:24: row 23, column 80: the last cell of the picture stays blank on black"},
@@ -109,8 +108,8 @@ TEST(ScreenArtTest, FaultsInTheSourceNameTheirLine) {
 // no line end, no wrap below the picture, so a caller's terminal never scrolls.
 TEST(ScreenArtTest, DrawnPictureShowsEveryCellWithoutLeavingItsRows) {
   std::mt19937 random(437);
-  const uint8_t glyphs[] = {' ', ' ', ' ', ' ', 'A', 'z', '5', 0xDB, 0xDC, 0xDF, 0xB0, 0xC4,
-                            0xFF, 0x80};
+  const uint8_t glyphs[] = {' ',  ' ',  ' ',  ' ',  'A',  'z',  '5',
+                            0xDB, 0xDC, 0xDF, 0xB0, 0xC4, 0xFF, 0x80};
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
     Picture picture;
@@ -134,8 +133,7 @@ TEST(ScreenArtTest, DrawnPictureShowsEveryCellWithoutLeavingItsRows) {
 TEST(ScreenArtTest, DrawingSkipsWhatAClearedScreenShowsAlready) {
   Picture picture = Read("[picture]\n\n  ab          c\n[background]\n\n     1\n");
   // The blank row is left out, the blank on blue is drawn, the long gap is a cursor move.
-  EXPECT_EQ(DrawAnsi(picture),
-            "\x1b[0m\x1b[2;3Hab \x1b[44m \x1b[8C\x1b[40mc\x1b[0m\x1b[23;1H\x1a");
+  EXPECT_EQ(DrawAnsi(picture), "\x1b[0m\x1b[2;3Hab \x1b[44m \x1b[8C\x1b[40mc\x1b[0m\x1b[23;1H\x1a");
   Screen screen;
   EXPECT_EQ(DrawKeepingToRows(screen, DrawAnsi(picture)), "");
   ExpectShows(screen, picture);

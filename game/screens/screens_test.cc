@@ -54,8 +54,8 @@ TEST(ShippedScreensTest, EachIsDrawnFromItsSource) {
     const std::string name = std::string(screen) + ".screen";
     Picture picture;
     std::string error;
-    ASSERT_TRUE(ReadPicture(ReadWhole(std::string(SCREENS_SOURCE_DIR) + "/" + name), name,
-                            picture, error))
+    ASSERT_TRUE(
+        ReadPicture(ReadWhole(std::string(SCREENS_SOURCE_DIR) + "/" + name), name, picture, error))
         << error;
     EXPECT_TRUE(DrawAnsi(picture) == Asset(screen))
         << screen << ".ans is not what its source draws: run \"make screens\"";

@@ -13,6 +13,7 @@ constexpr int64_t kAnsiAnswerAt = 100;
 constexpr int64_t kKeysAt = 5000;
 
 std::string DoorSysLines(const std::string& name, int node, bool network) {
+  // clang-format off
   const std::vector<std::string> lines = {
       "COM1:", "19200", "8", std::to_string(node), "19200", "Y", "N", "N", "N", name,
       "SPRINGFIELD, IL", "217-555-0101", "217-555-0102", "SECRET", "0100", "42", "07/15/96",
@@ -20,6 +21,7 @@ std::string DoorSysLines(const std::string& name, int node, bool network) {
       "01/01/70", "C:\\BBS\\MAIN", "C:\\BBS\\GEN", "Sysop Name", "JohnnyC", "00:00", "Y", "Y",
       network ? "Y" : "N", "7", "0", "01/01/96", "10:00", "12:00", "32767", "0", "0", "0",
       "Comment", "0", "100"};
+  // clang-format on
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
@@ -78,11 +80,10 @@ int GameTest::Play() {
 }
 
 std::string GameTest::At(int row, int col, int fg, const std::string& text) {
-  static const char* const kFg[] = {"0;30", "0;34", "0;32", "0;36", "0;31", "0;35",
-                                    "0;33", "0;37", "1;30", "1;34", "1;32", "1;36",
-                                    "1;31", "1;35", "1;33", "1;37"};
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "f\x1b[" + kFg[fg] +
-         ";40m" + text + "\x1b[0m";
+  static const char* const kFg[] = {"0;30", "0;34", "0;32", "0;36", "0;31", "0;35", "0;33", "0;37",
+                                    "1;30", "1;34", "1;32", "1;36", "1;31", "1;35", "1;33", "1;37"};
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "f\x1b[" + kFg[fg] + ";40m" +
+         text + "\x1b[0m";
 }
 
 Uniform PicksInOrder(std::vector<Pick> picks) {
@@ -93,9 +94,7 @@ Uniform PicksInOrder(std::vector<Pick> picks) {
   }
   auto next = std::make_shared<size_t>(0);
   auto rest = SeededUniform(1);
-  return [numbers, next, rest] {
-    return *next < numbers->size() ? (*numbers)[(*next)++] : rest();
-  };
+  return [numbers, next, rest] { return *next < numbers->size() ? (*numbers)[(*next)++] : rest(); };
 }
 
 }  // namespace bramwell

@@ -36,7 +36,7 @@ GAME SCREEN
 
 
 )",
-    R"(
+                                    R"(
 WWWW WWWWWW
 
 
@@ -88,7 +88,7 @@ GAME SCREEN
 
                           Press <ENTER> to Continue
 )",
-    R"(
+                                        R"(
 WWWW WWWWWW
 
 
@@ -113,7 +113,6 @@ WWWW WWWWWW
 
                           RRRRR R*****R RR RRRRRRRR
 )");
-
 
 ScreenShot Blank() { return {std::string(kRows, '\n'), std::string(kRows, '\n')}; }
 
@@ -146,7 +145,7 @@ const ScreenShot kTurnedAway = Shot(R"(
 
                           Press <ENTER> to Continue
 )",
-    R"(
+                                    R"(
 
 
 
@@ -197,7 +196,7 @@ const ScreenShot kTopTenOffer = Shot(R"(
 
 
 )",
-    R"(
+                                     R"(
 
 
 
@@ -248,7 +247,7 @@ const ScreenShot kGoodbye = Shot(R"(
 
 
 )",
-    R"(
+                                 R"(
 
                          YYYYY YYY YYY YYYYY RRRRRRRR
 
@@ -310,8 +309,8 @@ ScreenShot WithCounters(ScreenShot shot, const Counters& counters) {
   return shot;
 }
 
-ScreenShot Answered(int number, const std::string& question, bool right,
-                    const Counters& counters, const std::array<std::string, 3>& answers) {
+ScreenShot Answered(int number, const std::string& question, bool right, const Counters& counters,
+                    const std::array<std::string, 3>& answers) {
   ScreenShot shot = Asking(number, question, answers);
   if (right) {
     Put(shot, 14, 55, "That's Right!", "WWWWWW RRRRRR");

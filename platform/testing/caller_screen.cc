@@ -13,14 +13,14 @@ namespace lintel {
 namespace {
 
 const Legend kColoursOnBlack = {
-    {'k', Attr(kBlack, kBlack)},       {'b', Attr(kBlue, kBlack)},
-    {'g', Attr(kGreen, kBlack)},       {'c', Attr(kCyan, kBlack)},
-    {'r', Attr(kRed, kBlack)},         {'m', Attr(kMagenta, kBlack)},
-    {'y', Attr(kBrown, kBlack)},       {'w', Attr(kWhite, kBlack)},
-    {'K', Attr(kDarkGrey, kBlack)},    {'B', Attr(kLightBlue, kBlack)},
-    {'G', Attr(kLightGreen, kBlack)},  {'C', Attr(kLightCyan, kBlack)},
-    {'R', Attr(kLightRed, kBlack)},    {'M', Attr(kLightMagenta, kBlack)},
-    {'Y', Attr(kYellow, kBlack)},      {'W', Attr(kBrightWhite, kBlack)},
+    {'k', Attr(kBlack, kBlack)},      {'b', Attr(kBlue, kBlack)},
+    {'g', Attr(kGreen, kBlack)},      {'c', Attr(kCyan, kBlack)},
+    {'r', Attr(kRed, kBlack)},        {'m', Attr(kMagenta, kBlack)},
+    {'y', Attr(kBrown, kBlack)},      {'w', Attr(kWhite, kBlack)},
+    {'K', Attr(kDarkGrey, kBlack)},   {'B', Attr(kLightBlue, kBlack)},
+    {'G', Attr(kLightGreen, kBlack)}, {'C', Attr(kLightCyan, kBlack)},
+    {'R', Attr(kLightRed, kBlack)},   {'M', Attr(kLightMagenta, kBlack)},
+    {'Y', Attr(kYellow, kBlack)},     {'W', Attr(kBrightWhite, kBlack)},
 };
 
 void TrimRight(std::string& line) { line.erase(line.find_last_not_of(' ') + 1); }
@@ -103,9 +103,7 @@ std::string ColourMap(const Screen& screen, int first, int last, const Legend& e
   return ::testing::AssertionFailure() << message.str();
 }
 
-CallerScreen::CallerScreen(Legend extra) : extra_(std::move(extra)) {
-  screen_.SetWindow(1, kRows);
-}
+CallerScreen::CallerScreen(Legend extra) : extra_(std::move(extra)) { screen_.SetWindow(1, kRows); }
 
 ScreenShot Shot(std::string_view text, std::string_view colours) {
   if (!text.empty() && text.front() == '\n') text.remove_prefix(1);
@@ -178,12 +176,13 @@ ScreenShot ScreenAfter(std::string_view bytes, const Legend& extra) {
   }
   for (size_t i = 0; i < std::min(got.size(), want.size()); ++i) {
     ::testing::AssertionResult same = SameScreen(got[i], want[i]);
-    if (!same) message << "screen " << i + 1 << " of " << want.size() << ": " << same.message()
-                       << "\n";
+    if (!same)
+      message << "screen " << i + 1 << " of " << want.size() << ": " << same.message() << "\n";
   }
   for (size_t i = want.size(); i < got.size(); ++i) {
-    message << "screen " << i + 1 << ", not expected:\ntext:\nR\"(\n" << got[i].text
-            << ")\"\ncolours:\nR\"(\n" << got[i].colours << ")\"\n";
+    message << "screen " << i + 1 << ", not expected:\ntext:\nR\"(\n"
+            << got[i].text << ")\"\ncolours:\nR\"(\n"
+            << got[i].colours << ")\"\n";
   }
   if (message.str().empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << message.str();

@@ -31,13 +31,10 @@ LocalTime FakeClock::Now() {
   time_t now = static_cast<time_t>(start_epoch_ + elapsed_ms_ / 1000);
   struct tm tm;
   gmtime_r(&now, &tm);
-  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                   tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-void FakeLine::FeedAt(int64_t at_ms, const std::string& bytes) {
-  scheduled_.emplace(at_ms, bytes);
-}
+void FakeLine::FeedAt(int64_t at_ms, const std::string& bytes) { scheduled_.emplace(at_ms, bytes); }
 
 int64_t FakeLine::NextEventAt() const {
   int64_t now = clock_.MonotonicMillis();

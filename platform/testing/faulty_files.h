@@ -3,8 +3,9 @@
 // A failure is the fault of a chosen errno, thrown as PosixFiles would throw it; the presence
 // tests, which never throw, answer false (or missing) instead. Files, records, lock files and
 // names taken up for removal opened through the wrapper count their reads, writes, locks,
-// unlocks and removals too, so a test can fail the write of one record. Every call is also kept in a trace, in order, with the path it was made on, so a
-// test can fail each call of a whole visit in turn and know what each one was.
+// unlocks and removals too, so a test can fail the write of one record. Every call is also kept in
+// a trace, in order, with the path it was made on, so a test can fail each call of a whole visit in
+// turn and know what each one was.
 #ifndef PLATFORM_TESTING_FAULTY_FILES_H_
 #define PLATFORM_TESTING_FAULTY_FILES_H_
 

@@ -35,8 +35,6 @@ std::string TempDir::Read(const std::string& name) const {
   return ss.str();
 }
 
-bool TempDir::Exists(const std::string& name) const {
-  return std::filesystem::exists(File(name));
-}
+bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
 
 }  // namespace lintel

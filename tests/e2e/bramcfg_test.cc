@@ -23,8 +23,8 @@ class BramcfgTest : public ::testing::Test {
  protected:
   // Starts the program and waits until the form asks for its first entry.
   DoorProcess Start() {
-    DoorProcess cfg = DoorProcess::StartProgramOnTerminal(BRAMCFG_PATH, dir_.path(), {},
-                                                          seconds(10));
+    DoorProcess cfg =
+        DoorProcess::StartProgramOnTerminal(BRAMCFG_PATH, dir_.path(), {}, seconds(10));
     EXPECT_TRUE(cfg.ReadUntilInOrder({"CONFIGURATION", "Drop", "File:"}))
         << Printable(cfg.received());
     return cfg;
@@ -141,8 +141,8 @@ TEST_F(BramcfgTest, AFileThatCannotBeWrittenIsToldWithAFailureStatus) {
 TEST_F(BramcfgTest, ADirectoryGetsWhatItLacksFromTheTemplateAndItsConfiguration) {
   const std::string own_open = *dir_.Read("open.ans");
   dir_.WriteFile("MAIN.ANS", "the sysop's own main screen", 0644);
-  DoorProcess cfg = DoorProcess::StartProgramOnTerminal(BRAMCFG_PATH, "/", {dir_.path()},
-                                                        seconds(10));
+  DoorProcess cfg =
+      DoorProcess::StartProgramOnTerminal(BRAMCFG_PATH, "/", {dir_.path()}, seconds(10));
   ASSERT_TRUE(cfg.ReadUntilInOrder({"CONFIGURATION", "Drop", "File:"}))
       << Printable(cfg.received());
   cfg.Send("door.sys\rBramwell BBS\rAnn\rLee\r15\r");

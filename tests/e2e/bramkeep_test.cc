@@ -24,8 +24,8 @@ class BramkeepTest : public ::testing::Test {
 
   // Runs the reset in the door directory; its exit, with what it wrote to either output.
   DoorExit Run() {
-    DoorProcess keep = DoorProcess::StartProgram(BRAMKEEP_PATH, dir_.path(), {}, stderr_path_,
-                                                 seconds(10));
+    DoorProcess keep =
+        DoorProcess::StartProgram(BRAMKEEP_PATH, dir_.path(), {}, stderr_path_, seconds(10));
     std::optional<DoorExit> end = keep.WaitExit();
     EXPECT_TRUE(end.has_value()) << "bramkeep did not end";
     stdout_ = keep.received();

@@ -52,7 +52,8 @@ const Case kCases[] = {
 
 std::string Fill(std::string text, const std::string& dir, const std::string& file) {
   for (auto [key, value] : {std::pair<std::string, std::string>{"{DIR}", dir}, {"{FILE}", file}}) {
-    for (size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
+    for (size_t at; (at = text.find(key)) != std::string::npos;)
+      text.replace(at, key.size(), value);
   }
   return text;
 }

@@ -1,7 +1,7 @@
 // Several nodes playing at once in one door directory, each its own bramquiz through the driver
-// line, with the network flag set and without: new and known callers mixed. Afterwards every caller has one
-// player record with today's date, the known callers' records kept their reserved bytes, and
-// every score is in the top ten.
+// line, with the network flag set and without: new and known callers mixed. Afterwards every caller
+// has one player record with today's date, the known callers' records kept their reserved bytes,
+// and every score is in the top ten.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,16 +53,15 @@ TEST_P(ConcurrentGameTest, NodesPlayingAtOnceLoseNoRecord) {
   for (int node = 1; node <= kNodes; ++node) {
     std::string n = std::to_string(node);
     std::vector<std::string> lines = RemoteCallerDoorSys();
-    lines[3] = n;                  // node
-    lines[9] = CallerName(node);   // user name
-    lines[39] = GetParam();        // record locking: the network flag
+    lines[3] = n;                 // node
+    lines[9] = CallerName(node);  // user name
+    lines[39] = GetParam();       // record locking: the network flag
     ASSERT_EQ(mkdir(dir.PathOf("node" + n).c_str(), 0755), 0);
     dir.WriteFile("node" + n + "/door.sys", JoinLines(lines, "\r\n"), 0644);
-    dir.WriteFile("node" + n + ".cfg",
-                  JoinLines({dir.PathOf("node" + n + "/door.sys"), "Test BBS", "Sysop", "Name",
-                             "2"},
-                            "\r\n"),
-                  0644);
+    dir.WriteFile(
+        "node" + n + ".cfg",
+        JoinLines({dir.PathOf("node" + n + "/door.sys"), "Test BBS", "Sysop", "Name", "2"}, "\r\n"),
+        0644);
     doors.push_back(DoorProcess::StartDriver(dir.path(), {"node" + n + ".cfg", "/FD"},
                                              dir.PathOf("node" + n + ".err"), seconds(60)));
   }

@@ -89,8 +89,8 @@ class EndSignalsBlocked {
 };
 
 int MillisUntil(DoorProcess::Clock::time_point until) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      until - DoorProcess::Clock::now());
+  auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(until - DoorProcess::Clock::now());
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
@@ -104,8 +104,7 @@ DoorProcess DoorProcess::StartDriver(const std::string& dir, const std::vector<s
 
 DoorProcess DoorProcess::StartOnTerminal(const std::string& dir,
                                          const std::vector<std::string>& args,
-                                         std::chrono::milliseconds deadline,
-                                         const Launch& launch) {
+                                         std::chrono::milliseconds deadline, const Launch& launch) {
   return StartProgramOnTerminal(BRAMQUIZ_PATH, dir, args, deadline, launch);
 }
 
@@ -140,8 +139,8 @@ DoorProcess DoorProcess::StartProgram(const std::string& program, const std::str
       int file = open(path.c_str(), O_RDWR | O_CLOEXEC);
       placed.emplace_back(fd, file < 0 ? -1 : fcntl(file, F_DUPFD_CLOEXEC, 100));
     }
-    bool ok = err >= 0 && stdio >= 0 && dup2(stdio, 0) == 0 && dup2(stdio, 1) == 1 &&
-              dup2(err, 2) == 2;
+    bool ok =
+        err >= 0 && stdio >= 0 && dup2(stdio, 0) == 0 && dup2(stdio, 1) == 1 && dup2(err, 2) == 2;
     // Nothing else of the test's process (a log that the test runner left open) reaches the
     // door: only the descriptors a BBS hands over.
     if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
@@ -158,8 +157,7 @@ DoorProcess DoorProcess::StartProgram(const std::string& program, const std::str
   return DoorProcess(pid, pair[0], true, Clock::now() + deadline);
 }
 
-DoorProcess DoorProcess::StartProgramOnTerminal(const std::string& program,
-                                                const std::string& dir,
+DoorProcess DoorProcess::StartProgramOnTerminal(const std::string& program, const std::string& dir,
                                                 const std::vector<std::string>& args,
                                                 std::chrono::milliseconds deadline,
                                                 const Launch& launch) {

@@ -2,9 +2,9 @@
 //
 // StartDriver: the door's standard input and output are one end of a socket pair (the caller's
 // line of driver mode, "/FD"), or that end is another descriptor of the door (Launch::line_fd);
-// the test holds the other end. The door inherits no other descriptor of the test's process. The door runs in a session of its
-// own, so it has no controlling terminal and no sysop screen (headless); its standard error goes
-// to a file of the test's choosing.
+// the test holds the other end. The door inherits no other descriptor of the test's process. The
+// door runs in a session of its own, so it has no controlling terminal and no sysop screen
+// (headless); its standard error goes to a file of the test's choosing.
 //
 // StartOnTerminal: the door's standard input, output and error are a pseudo-terminal of 80 by 25
 // (TERM=xterm, LANG=C.UTF-8) which the test reads and types on: the sysop's terminal of a local
@@ -37,8 +37,8 @@ struct DoorExit {
 // another user.
 struct Launch {
   std::vector<std::string> env = {};  // "NAME=value" entries added to (or replacing) ours
-  bool end_signals_blocked = false;  // SIGHUP, SIGTERM, SIGINT and SIGQUIT blocked at the start
-  uid_t user = 0;                    // when not 0, the program runs as this user (and group)
+  bool end_signals_blocked = false;   // SIGHUP, SIGTERM, SIGINT and SIGQUIT blocked at the start
+  uid_t user = 0;                     // when not 0, the program runs as this user (and group)
   // StartDriver: the caller's line is handed over as this descriptor (a BBS that passes the
   // door its socket by number), and standard input and output are /dev/null; -1: the line is
   // standard input and output.
@@ -52,11 +52,10 @@ class DoorProcess {
   using Clock = std::chrono::steady_clock;
 
   static DoorProcess StartDriver(const std::string& dir, const std::vector<std::string>& args,
-                                 const std::string& stderr_path,
-                                 std::chrono::milliseconds deadline, const Launch& launch = {});
+                                 const std::string& stderr_path, std::chrono::milliseconds deadline,
+                                 const Launch& launch = {});
   static DoorProcess StartOnTerminal(const std::string& dir, const std::vector<std::string>& args,
-                                     std::chrono::milliseconds deadline,
-                                     const Launch& launch = {});
+                                     std::chrono::milliseconds deadline, const Launch& launch = {});
   // The same for another program of the project (the set-up or the reset program).
   static DoorProcess StartProgram(const std::string& program, const std::string& dir,
                                   const std::vector<std::string>& args,

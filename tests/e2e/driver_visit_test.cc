@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "tests/e2e/door_dir.h"
 #include "platform/cp437.h"
 #include "platform/text.h"
+#include "tests/e2e/door_dir.h"
 #include "tests/e2e/door_process.h"
 
 namespace lintel::e2e {
@@ -38,8 +38,8 @@ class DriverVisitTest : public ::testing::Test {
   }
 
   // Starts the door with `words` after the configuration path.
-  DoorProcess Start(seconds deadline = seconds(10),
-                    const std::vector<std::string>& words = {"/FD"}, const Launch& launch = {}) {
+  DoorProcess Start(seconds deadline = seconds(10), const std::vector<std::string>& words = {"/FD"},
+                    const Launch& launch = {}) {
     std::vector<std::string> args = {"bramwell.cfg"};
     args.insert(args.end(), words.begin(), words.end());
     return DoorProcess::StartDriver(dir_.path(), args, stderr_path_, deadline, launch);
@@ -65,7 +65,7 @@ class DriverVisitTest : public ::testing::Test {
     EXPECT_TRUE(lines[18] == "60" || lines[18] == "59") << "minutes left: " << lines[18];
     std::vector<std::string> expected = RemoteCallerDoorSys();
     expected[18] = lines[18];
-    expected[19] = "GR";        // graphics upper-cased
+    expected[19] = "GR";  // graphics upper-cased
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(dir_.ModeOf("door.sys"), std::optional<mode_t>(0640));
     // Written in place of the file that was found, not beside it, and no temporary left over.
@@ -94,8 +94,7 @@ const LineKind kLineKinds[] = {
     {"a socket as descriptor 3", {"/FD:3"}, {.line_fd = 3}},
 };
 
-void DriverVisitTest::PlayWholeGame(const std::vector<std::string>& words,
-                                    const Launch& launch) {
+void DriverVisitTest::PlayWholeGame(const std::vector<std::string>& words, const Launch& launch) {
   DoorProcess door = Start(seconds(30), words, launch);
 
   // Before the caller's terminal is known the clear screen is a form feed; then the request.
@@ -126,8 +125,8 @@ void DriverVisitTest::PlayWholeGame(const std::vector<std::string>& words,
   for (int i = 0; i < 20; ++i) keys += "A\r";
   keys += "\rA\r\rn";
   door.Send(keys);
-  EXPECT_TRUE(door.ReadUntilInOrder({"Bonus Question:", "You earned ", "10,000", "Final Stats:",
-                                     "30,000", "Top Ten List?"},
+  EXPECT_TRUE(door.ReadUntilInOrder({"Bonus Question:", "You earned ", "10,000",
+                                     "Final Stats:", "30,000", "Top Ten List?"},
                                     after_prompt))
       << Printable(door.received().substr(after_prompt));
   EXPECT_TRUE(door.ReadUntilInOrder({"Thank you for using ", "BRAMQUIZ", "Please wait while ",
@@ -186,8 +185,10 @@ TEST_F(DriverVisitTest, TelnetAndUtf8OnTheCallersSocket) {
   const std::string utf8_screen = "\x1b[2J\x1b[1;1H╔═╗ Bramwell \u00A0░█\r\n";
   // What the telnet caller's program sends at the ANSI request, and its Enter.
   const std::vector<std::string> telnet_start = {
-      kIac + "\xFB\x1F" + kIac + "\xFA\x1F\x00\x50\x00\x18"s + kIac + "\xF0", "\x1b[1;1" + kIac,
-      "\xF1R"};
+      kIac + "\xFB\x1F" + kIac + "\xFA\x1F\x00\x50\x00\x18"s + kIac + "\xF0",
+      "\x1b[1;1" + kIac,
+      "\xF1R",
+  };
   struct Case {
     std::vector<std::string> words;
     std::string screen;                   // the opening screen as the caller receives it
@@ -195,6 +196,7 @@ TEST_F(DriverVisitTest, TelnetAndUtf8OnTheCallersSocket) {
     std::string enter;                    // Enter
     std::vector<std::string> before_key;  // bytes that come before each answer, in sends
   };
+  // clang-format off
   const Case cases[] = {
       {{"/FD:3"}, pc_screen, {"\x1b[1;1R"}, "\r", {""}},
       {{"/FD:3", "/TELNET"},
@@ -207,6 +209,7 @@ TEST_F(DriverVisitTest, TelnetAndUtf8OnTheCallersSocket) {
        {"\xE2" + kIac + "\xFD\x43", "\x95\x94" + kIac + "\xFA\x1F\x00\x42"s, "\x00\x18"s + kIac +
         "\xF0"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string words;
     for (const std::string& w : c.words) words += w + " ";
@@ -228,8 +231,9 @@ TEST_F(DriverVisitTest, TelnetAndUtf8OnTheCallersSocket) {
       door.Send("A" + c.enter);
     }
     door.Send(c.enter + "A" + c.enter + c.enter + "n");
-    EXPECT_TRUE(door.ReadUntilInOrder({"Bonus Question:", "Final Stats:", "30,000",
-                                       "Top Ten List?", " reloads."}, *shown))
+    EXPECT_TRUE(door.ReadUntilInOrder({"Bonus Question:", "Final Stats:", "30,000", "Top Ten List?",
+                                       " reloads."},
+                                      *shown))
         << Printable(door.received().substr(*shown));
     std::optional<DoorExit> end = door.WaitExit();
     ASSERT_TRUE(end.has_value()) << "the door did not end";

@@ -61,6 +61,8 @@ std::vector<std::string> With(std::vector<std::string> lines, size_t number,
   return lines;
 }
 
+// The drop files' lines, as many to a row as fit.
+// clang-format off
 const std::vector<std::string> kDorInfo = {
     "BRAMWELL TEST BBS", "JOE", "SYSOP", "COM1", "19200 BAUD,N,8,1", "0", "JOHN", "PUBLIC",
     "SPRINGFIELD, IL", "1", " 30", " 45"};
@@ -85,6 +87,7 @@ const std::vector<std::string> kUserInfo = {
 const std::vector<std::string> kTriBbs = {
     "17", "John Q Public", "SECRET", "30", "N", "Y", "45", "217-555-1234", "Springfield, IL",
     "01/02/70", "1", "1", "19200", "38400", "MNP", "Y", "Bramwell Test BBS", "Joe Sysop", "JQP"};
+// clang-format on
 
 // PCBOARD.SYS of a caller logged on at `logon`, node 1, user record 2; 45 minutes left.
 std::string PcboardSys(int logon) {
@@ -146,14 +149,16 @@ std::string PcboardSysBack(int logon) {
 
 std::vector<Format> Formats() {
   return {
-      {"DORINFOx.DEF", "DORINFO1.DEF",
+      {"DORINFOx.DEF",
+       "DORINFO1.DEF",
        [](const DoorDir& d, int) { d.WriteFile("DORINFO1.DEF", JoinLines(kDorInfo, "\n"), 0644); },
        [](const DoorDir&, int) {
          return std::vector<std::pair<std::string, std::string>>{
              {"DORINFO1.DEF", JoinLines(With(kDorInfo, 12, " 45"), "\n")}};
        },
        {"DORINFO1.DEF"}},
-      {"CALLINFO.BBS", "CALLINFO.BBS",
+      {"CALLINFO.BBS",
+       "CALLINFO.BBS",
        [](const DoorDir& d, int logon) {
          d.WriteFile("CALLINFO.BBS", JoinLines(CallInfo(logon), "\r\n"), 0644);
        },
@@ -165,14 +170,16 @@ std::vector<Format> Formats() {
              {"CALLINFO.BBS", JoinLines(lines, "\r\n")}};
        },
        {"CALLINFO.BBS"}},
-      {"SFDOORS.DAT", "SFDOORS.DAT",
+      {"SFDOORS.DAT",
+       "SFDOORS.DAT",
        [](const DoorDir& d, int) { d.WriteFile("SFDOORS.DAT", JoinLines(kSfDoors, "\n"), 0644); },
        [](const DoorDir&, int) {
          return std::vector<std::pair<std::string, std::string>>{
              {"SFDOORS.DAT", JoinLines(With(kSfDoors, 7, "45"), "\n")}};
        },
        {"SFDOORS.DAT"}},
-      {"USERINFO.DAT", "USERINFO.DAT",
+      {"USERINFO.DAT",
+       "USERINFO.DAT",
        [](const DoorDir& d, int) {
          d.WriteFile("DOOR.SYS", JoinLines(RemoteCallerDoorSys(), "\n"), 0644);
          d.WriteFile("USERINFO.DAT", JoinLines(kUserInfo, "\n"), 0644);
@@ -183,18 +190,20 @@ std::vector<Format> Formats() {
              {"DOOR.SYS", JoinLines(RemoteCallerDoorSys(), "\n")}};  // not written back
        },
        {"USERINFO.DAT"}},
-      {"TRIBBS.SYS", "TRIBBS.SYS",
+      {"TRIBBS.SYS",
+       "TRIBBS.SYS",
        [](const DoorDir& d, int) { d.WriteFile("TRIBBS.SYS", JoinLines(kTriBbs, "\r\n"), 0644); },
        [](const DoorDir&, int) {
          return std::vector<std::pair<std::string, std::string>>{
              {"TRIBBS.SYS", JoinLines(With(kTriBbs, 7, "45"), "\r\n")}};
        },
        {"TRIBBS.SYS"}},
-      {"GTUSER.BBS", "GTUSER.BBS",
+      {"GTUSER.BBS",
+       "GTUSER.BBS",
        [](const DoorDir& d, int logon) {
          d.WriteFile("GTUSER.BBS",
-                     "5 JOHN PUBLIC 17 19200,19200 ANSI  07-15-96 60 45 x " +
-                         TimeOfMinute(logon) + "\r\n",
+                     "5 JOHN PUBLIC 17 19200,19200 ANSI  07-15-96 60 45 x " + TimeOfMinute(logon) +
+                         "\r\n",
                      0644);
        },
        [](const DoorDir&, int logon) {  // never written back
@@ -203,18 +212,21 @@ std::vector<Format> Formats() {
                                 TimeOfMinute(logon) + "\r\n"}};
        },
        {}},
-      {"PCBOARD.SYS", "PCBOARD.SYS",
+      {"PCBOARD.SYS",
+       "PCBOARD.SYS",
        [](const DoorDir& d, int logon) {
          d.WriteFile("PCBOARD.SYS", PcboardSys(logon), 0644);
          d.WriteFile("PCBOARD.DAT", PcboardDat(d.PathOf("USERS")), 0644);
          d.WriteFile("USERS", UserFile(), 0644);
        },
        [](const DoorDir&, int logon) {
-         return std::vector<std::pair<std::string, std::string>>{
-             {"PCBOARD.SYS", PcboardSysBack(logon)}, {"USERS", UserFile()}};
+         return std::vector<std::pair<std::string, std::string>>{{"PCBOARD.SYS",
+                                                                  PcboardSysBack(logon)},
+                                                                 {"USERS", UserFile()}};
        },
        {}},
-      {"USERS.SYS", "USERS.SYS",
+      {"USERS.SYS",
+       "USERS.SYS",
        [](const DoorDir& d, int logon) {
          d.WriteFile("PCBOARD.SYS", PcboardSys(logon), 0644);
          d.WriteFile("USERS.SYS", UsersSys(), 0644);
@@ -279,8 +291,8 @@ bool VisitWithinOneMinute(const Format& format) {
   for (const auto& [name, expected] : format.expected(dir, logon)) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Printable(dir.Read(name).value_or("(missing)")), Printable(expected));
-    bool replaced = std::find(format.replaced.begin(), format.replaced.end(), name) !=
-                    format.replaced.end();
+    bool replaced =
+        std::find(format.replaced.begin(), format.replaced.end(), name) != format.replaced.end();
     EXPECT_EQ(InodeOf(dir.PathOf(name)) != inodes[name], replaced);
   }
   return true;
@@ -308,10 +320,9 @@ TEST(DropFileVisitTest, Door32SysIsReadAndLeftAsItWas) {
                            "Name", "1"},
                           "\r\n"),
                 0644);
-  const std::string door32 =
-      JoinLines({"2", "-1", "38400", "Some BBS 1.0", "5", "Jane Q Caller", "jqc", "30", "546",
-                 "1", "1"},
-                "\n");
+  const std::string door32 = JoinLines({"2", "-1", "38400", "Some BBS 1.0", "5", "Jane Q Caller",
+                                        "jqc", "30", "546", "1", "1"},
+                                       "\n");
   dir.WriteFile("door32.sys", door32, 0644);
   const std::string path = dir.PathOf("door32.sys");
   const struct timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};

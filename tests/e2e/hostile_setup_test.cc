@@ -66,8 +66,8 @@ class HostileSetupTest : public ::testing::Test {
     dir_.WriteFile("door.sys", JoinLines(RemoteCallerDoorSys(), "\n"), mode);
   }
   DoorProcess StartDriver(const Launch& launch = {}) {
-    return DoorProcess::StartDriver(dir_.path(), {"bramwell.cfg", "/FD"}, stderr_path_,
-                                    seconds(10), launch);
+    return DoorProcess::StartDriver(dir_.path(), {"bramwell.cfg", "/FD"}, stderr_path_, seconds(10),
+                                    launch);
   }
   // True when door.sys holds what the door writes back (the graphics line in its own form).
   bool DoorSysWrittenBack() {
@@ -95,7 +95,7 @@ class HostileSetupTest : public ::testing::Test {
 // still logged.
 TEST_F(HostileSetupTest, StartUpFaultScreensEndAtOnceOnASignal) {
   struct Case {
-    const char* file;  // what stands where a file should be
+    const char* file;   // what stands where a file should be
     const char* shown;  // the sysop's screen while the door waits
     const char* logged;
   } cases[] = {
@@ -208,8 +208,8 @@ TEST_F(HostileSetupTest, WriteBackRespectsTheDropFileAndItsDirectory) {
     } else {
       EXPECT_EQ(dir_.Read("door.sys"), JoinLines(RemoteCallerDoorSys(), "\n"));
       EXPECT_EQ(ErrorLog().rfind("Lintel: ERROR #  70  in Line 0 ", 0), 0u) << ErrorLog();
-      EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"LINTEL.ERR", "bramwell.cfg",
-                                                          "door.sys", "open.ans"}));
+      EXPECT_EQ(dir_.Entries(),
+                (std::vector<std::string>{"LINTEL.ERR", "bramwell.cfg", "door.sys", "open.ans"}));
     }
   }
   chmod(dir_.path().c_str(), 0755);

@@ -22,8 +22,8 @@ TEST(LocalVisitTest, ShowsOpeningScreenAndReturnsToDos) {
   DoorDir dir;
   dir.WriteConfig("door.sys");
   dir.PrepareGame();
-  DoorProcess door = DoorProcess::StartOnTerminal(dir.path(), {"bramwell.cfg", "LOCAL"},
-                                                  seconds(10));
+  DoorProcess door =
+      DoorProcess::StartOnTerminal(dir.path(), {"bramwell.cfg", "LOCAL"}, seconds(10));
 
   // The terminal draws cells, so a text may come in pieces with moves and colours between them.
   // The pause prompt comes after the opening screen.

@@ -128,6 +128,7 @@ TEST_F(StartFailureTest, DescriptorThatIsNoLineEndsAtStartUp) {
   const std::string door_sys = JoinLines(RemoteCallerDoorSys(), "\n");
   dir_.WriteFile("door.sys", door_sys, 0644);
   dir_.WriteFile("notes.txt", "a node file the BBS left open\n", 0644);
+  // clang-format off
   const struct {
     const char* name;
     const char* word;
@@ -143,6 +144,7 @@ TEST_F(StartFailureTest, DescriptorThatIsNoLineEndsAtStartUp) {
       {"a device that is no terminal", "/FD:6", {.open_files = {{6, "/dev/null"}}},
        "The caller's line, descriptor 6 (/FD:6), is not a socket, pipe or terminal"},
   };
+  // clang-format on
   // The doors wait 3 seconds after their notice to the sysop: they run side by side.
   std::vector<DoorProcess> doors;
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -175,10 +177,11 @@ TEST_F(StartFailureTest, DescriptorThatIsNoLineIsNamedOnTheSysopsScreen) {
   if (!TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
   dir_.WriteConfig("door.sys");
   dir_.WriteFile("door.sys", JoinLines(RemoteCallerDoorSys(), "\n"), 0644);
-  std::unique_ptr<TmuxPane> pane = TmuxPane::Start(
-      "cd " + dir_.path() + " && exec env TERM=xterm LANG=C.UTF-8 " BRAMQUIZ_PATH
-      " bramwell.cfg /FD:97",
-      80, 25);
+  std::unique_ptr<TmuxPane> pane =
+      TmuxPane::Start("cd " + dir_.path() +
+                          " && exec env TERM=xterm LANG=C.UTF-8 " BRAMQUIZ_PATH
+                          " bramwell.cfg /FD:97",
+                      80, 25);
   ASSERT_NE(pane, nullptr);
   const std::string message = "The caller's line, descriptor 97 (/FD:97), is not open";
   TmuxPane::Rows rows = pane->CaptureUntil(

@@ -79,20 +79,24 @@ class CallerPty {
   std::optional<size_t> ReadUntil(const std::string& needle, size_t from = 0,
                                   milliseconds within = seconds(10)) {
     std::optional<size_t> at;
-    ReadWhile([&] {
-      size_t found = received_.find(needle, from);
-      if (found != std::string::npos) at = found;
-      return !at.has_value();
-    }, within);
+    ReadWhile(
+        [&] {
+          size_t found = received_.find(needle, from);
+          if (found != std::string::npos) at = found;
+          return !at.has_value();
+        },
+        within);
     return at;
   }
   // Reads until the caller's screen got `text` after `from`, colour sequences aside.
   bool ReadUntilShown(const std::string& text, size_t from, milliseconds within = seconds(10)) {
     bool shown = false;
-    ReadWhile([&] {
-      shown = CallerText(received_.substr(from)).find(text) != std::string::npos;
-      return !shown;
-    }, within);
+    ReadWhile(
+        [&] {
+          shown = CallerText(received_.substr(from)).find(text) != std::string::npos;
+          return !shown;
+        },
+        within);
     return shown;
   }
 
@@ -101,8 +105,8 @@ class CallerPty {
   void ReadWhile(F more, milliseconds within) {
     auto deadline = std::chrono::steady_clock::now() + within;
     while (more()) {
-      auto left = std::chrono::duration_cast<milliseconds>(deadline -
-                                                           std::chrono::steady_clock::now());
+      auto left =
+          std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return;
       struct pollfd p = {master_, POLLIN, 0};
       if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -160,12 +164,13 @@ class SysopConsoleVisitTest : public ::testing::Test {
     if (caller_->name().empty()) return {};
     dir_->WriteConfig(dir_->UpperCaseDoorSysPath());
     dir_->WriteFile("door.sys", JoinLines(RemoteCallerDoorSys(), "\r\n"), 0640);
-    pane_ = TmuxPane::Start("cd " + dir_->path() + " && echo before the door && " +
-                                (sysop.pane_stays ? "" : "exec ") + "env " + sysop.shell +
-                                " TERM=" + sysop.term + " LANG=C.UTF-8 LINTEL_COM1=" +
-                                caller_->name() + " " BRAMQUIZ_PATH " bramwell.cfg" +
-                                (sysop.pane_stays ? "; echo door-ended-$?; exec sleep 60" : ""),
-                            80, 25);
+    pane_ =
+        TmuxPane::Start("cd " + dir_->path() + " && echo before the door && " +
+                            (sysop.pane_stays ? "" : "exec ") + "env " + sysop.shell +
+                            " TERM=" + sysop.term + " LANG=C.UTF-8 LINTEL_COM1=" + caller_->name() +
+                            " " BRAMQUIZ_PATH " bramwell.cfg" +
+                            (sysop.pane_stays ? "; echo door-ended-$?; exec sleep 60" : ""),
+                        80, 25);
     if (pane_ == nullptr) return {};
     // Start-up: the terminal question, then the opening screen and its pause.
     if (!caller_->ReadUntil("\x1b[6n")) return {};
@@ -214,8 +219,9 @@ TEST_F(SysopConsoleVisitTest, SysopKeysActAndTheCallersSequencesDoNot) {
   // a Linux console's F5 and rxvt's Shift-Insert. They type nothing into the pause's input; a
   // key and a Backspace after them show they were all read.
   size_t mark = caller_->received().size();
-  caller_->Send("\x1b[15~\x1b[19~\x1b[21~\x1b[A\x1b[A\x1b[B\x1b[C\x1b[D\x1b[H\x1bOP"
-                "\x1b[[E\x1b[2$\x1b");
+  caller_->Send(
+      "\x1b[15~\x1b[19~\x1b[21~\x1b[A\x1b[A\x1b[B\x1b[C\x1b[D\x1b[H\x1bOP"
+      "\x1b[[E\x1b[2$\x1b");
   caller_->Send("x\b");
   ASSERT_TRUE(caller_->ReadUntil("\b \b", mark).has_value()) << Printable(caller_->received());
   EXPECT_EQ(Printable(caller_->received().substr(mark)), "\\x08 \\x08");
@@ -229,9 +235,11 @@ TEST_F(SysopConsoleVisitTest, SysopKeysActAndTheCallersSequencesDoNot) {
   // Home shows the key help, Home again the status lines.
   pane_->SendKeys("Home");
   // The arrows are the PC's glyphs 24 to 27, shown as arrows.
-  rows = Await([](const Rows& r) { return Shows(r, "\u2191 = Add Time") && Shows(r, "F3=Print[N]"); },
-               "the key help");
-  EXPECT_TRUE(Shows(rows, "\u2193 = Subtract Time     \u2192 = Add Level     \u2190 = Subtract Level"))
+  rows =
+      Await([](const Rows& r) { return Shows(r, "\u2191 = Add Time") && Shows(r, "F3=Print[N]"); },
+            "the key help");
+  EXPECT_TRUE(
+      Shows(rows, "\u2193 = Subtract Time     \u2192 = Add Level     \u2190 = Subtract Level"))
       << Dump(rows);
   pane_->SendKeys("Home");
   Await(StatusLines, "the status lines after Home twice");
@@ -266,9 +274,9 @@ TEST_F(SysopConsoleVisitTest, SysopKeysActAndTheCallersSequencesDoNot) {
   mark = caller_->received().size();
   caller_->Send("\r");
   // The opening screen comes back on both sides.
-  rows = Await([&](const Rows& r) { return r.size() >= 23 && r[1] == opening[1] &&
-                                           r[21] == opening[21]; },
-               "the opening screen after the chat");
+  rows = Await(
+      [&](const Rows& r) { return r.size() >= 23 && r[1] == opening[1] && r[21] == opening[21]; },
+      "the opening screen after the chat");
   ASSERT_TRUE(caller_->ReadUntilShown("Welcome to Bramwell Trivia!", mark));
 
   // F5: the sysop's shell on the sysop's terminal; the caller is told and waits.
@@ -281,9 +289,11 @@ TEST_F(SysopConsoleVisitTest, SysopKeysActAndTheCallersSequencesDoNot) {
   pane_->SendKeys("echo shell-$((6*7)) line-fds=$(ls -l /proc/$$/fd | grep -c 'pts/" + pts +
                   "$'); [ -t 0 ] && [ -t 1 ] && [ -t 2 ] && echo std-$((1+1))-tty");
   pane_->SendKeys("Enter");
-  rows = Await([](const Rows& r) { return Shows(r, "shell-42 line-fds="); }, "the command's output");
+  rows =
+      Await([](const Rows& r) { return Shows(r, "shell-42 line-fds="); }, "the command's output");
   EXPECT_TRUE(Shows(rows, "shell-42 line-fds=0 ")) << Dump(rows);
-  Await([](const Rows& r) { return Shows(r, "std-2-tty"); }, "standard descriptors on the terminal");
+  Await([](const Rows& r) { return Shows(r, "std-2-tty"); },
+        "standard descriptors on the terminal");
   pane_->SendKeys("exit");
   pane_->SendKeys("Enter");
   ASSERT_TRUE(caller_->ReadUntil("I'm back. Thanks for waiting!", mark).has_value());
@@ -291,8 +301,7 @@ TEST_F(SysopConsoleVisitTest, SysopKeysActAndTheCallersSequencesDoNot) {
         "the door's screen after the shell");
   mark = caller_->received().size();
   caller_->Send("\r");
-  Await([&](const Rows& r) { return r.size() >= 23 && r[1] == opening[1] &&
-                                    r[21] == opening[21]; },
+  Await([&](const Rows& r) { return r.size() >= 23 && r[1] == opening[1] && r[21] == opening[21]; },
         "the opening screen after the shell");
   ASSERT_TRUE(caller_->ReadUntilShown("Welcome to Bramwell Trivia!", mark));
   mark = caller_->received().size();
@@ -300,9 +309,11 @@ TEST_F(SysopConsoleVisitTest, SysopKeysActAndTheCallersSequencesDoNot) {
   // F9: the local screen goes blank; F9 again: the status lines come back, the rest stays
   // blank. (Done last: the chat and the shell put back the local screen as it stands.)
   pane_->SendKeys("F9");
-  Await([](const Rows& r) { return Dump(r).find_first_not_of("0123456789| \n") ==
-                                   std::string::npos; },
-        "a blank screen");
+  Await(
+      [](const Rows& r) {
+        return Dump(r).find_first_not_of("0123456789| \n") == std::string::npos;
+      },
+      "a blank screen");
   pane_->SendKeys("F9");
   rows = Await(StatusLines, "the status lines after F9 twice");
   EXPECT_EQ(Dump(Rows(rows.begin(), rows.begin() + 23)).find_first_not_of("0123456789| \n"),
@@ -353,8 +364,8 @@ TEST_F(SysopConsoleVisitTest, HangUpOrEndSignalInTheShellEndsItAndTheVisitAtOnce
       pane_->SendKeys("Enter");
     }
     EXPECT_TRUE(AwaitEnd(seconds(3)));
-    auto took = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() -
-                                                         started);
+    auto took =
+        std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - started);
     EXPECT_LT(took.count(), 1500) << "the door took " << took.count() << " ms to end";
     errno = 0;
     EXPECT_EQ(kill(shell_pid, 0), -1);
@@ -388,16 +399,17 @@ TEST_F(SysopConsoleVisitTest, ShellStartsOnTheClearedTerminalDevice) {
     ASSERT_EQ(tty.rfind("/dev/", 0), 0u) << tty;
 
     pane_->SendKeys("F5");
-    Rows rows = Await([](const Rows& r) { return Shows(r, "$ ") || Shows(r, "# "); },
-                      "the shell's prompt");
+    Rows rows =
+        Await([](const Rows& r) { return Shows(r, "$ ") || Shows(r, "# "); }, "the shell's prompt");
     // The prompt stands alone on the first row.
     EXPECT_TRUE(rows[0].rfind("$ ", 0) == 0 || rows[0].rfind("# ", 0) == 0) << Dump(rows);
     EXPECT_EQ(Dump(Rows(rows.begin() + 1, rows.end())).find_first_not_of("0123456789| \n"),
               std::string::npos)
         << Dump(rows);
 
-    pane_->SendKeys("echo \"tty=$(tty) ps=$(ps -o pid= -t $(tty) | grep -c \"^ *$$\\$\") "
-                    "exe=$(readlink /proc/$$/exe) fd0=$(readlink /proc/$$/fd/0)\"");
+    pane_->SendKeys(
+        "echo \"tty=$(tty) ps=$(ps -o pid= -t $(tty) | grep -c \"^ *$$\\$\") "
+        "exe=$(readlink /proc/$$/exe) fd0=$(readlink /proc/$$/fd/0)\"");
     pane_->SendKeys("Enter");
     const std::string seen = "tty=" + tty + " ps=1 exe=" + bin_sh + " fd0=" + tty;
     Await([&](const Rows& r) { return Shows(r, seen); }, seen.c_str());
@@ -422,9 +434,9 @@ TEST_F(SysopConsoleVisitTest, ShellThatCannotStartIsAFaultReport) {
   Await([](const Rows& r) { return Shows(r, "File not found") && Shows(r, "Aborting"); },
         "the error report");
   Rows rows = Await([](const Rows& r) { return Shows(r, "door-ended-"); }, "the door's end");
-  EXPECT_EQ(rows[0], Columns("File not found: the shell /no/such/shell cannot be started (No "
-                             "such file or directory)" + std::string(80, ' '), 1, 80))
-      << Dump(rows);
+  const std::string report =
+      "File not found: the shell /no/such/shell cannot be started (No such file or directory)";
+  EXPECT_EQ(rows[0], Columns(report + std::string(80, ' '), 1, 80)) << Dump(rows);
   EXPECT_TRUE(Shows(rows, "door-ended-1")) << Dump(rows);
   std::optional<std::string> log = dir_->Read("LINTEL.ERR");
   ASSERT_TRUE(log.has_value());

@@ -22,8 +22,8 @@ const std::string kArt =
     "\x1b[0m\x1b[12;30H";
 
 std::string LocalVisitCommand(const DoorDir& dir, const std::string& term) {
-  return "cd " + dir.path() + " && exec env TERM=" + term + " LANG=C.UTF-8 " BRAMQUIZ_PATH
-         " bramwell.cfg LOCAL";
+  return "cd " + dir.path() + " && exec env TERM=" + term +
+         " LANG=C.UTF-8 " BRAMQUIZ_PATH " bramwell.cfg LOCAL";
 }
 
 std::string Dump(const Rows& rows) {
@@ -99,8 +99,8 @@ TEST_F(SysopScreenTest, StatusLinesStandAfterArtThatClearsTheScreen) {
     ASSERT_EQ(PromptRow(rows), 23) << Dump(rows);
     // The terminal may still be drawing the rows below the prompt: a moment's grace, far less
     // than the half minute until the next refresh.
-    rows = pane_->CaptureUntil([](const Rows& r) { return StatusLinesAt(r, 24); },
-                               milliseconds(1000));
+    rows =
+        pane_->CaptureUntil([](const Rows& r) { return StatusLinesAt(r, 24); }, milliseconds(1000));
     EXPECT_TRUE(StatusLinesAt(rows, 24)) << Dump(rows);
     EXPECT_EQ(Columns(rows[0], 1, 14), "Top of the art") << Dump(rows);
     EndVisit();

@@ -51,8 +51,9 @@ TEST(PackagedDoorTest, SetUpByBramcfgThenAGameWritesDoorSysBack) {
 
   // The sysop sets it up: "bramcfg DIR", from elsewhere, fills it from the package's template
   // and writes the form's entries, one question a day.
-  DoorProcess cfg = DoorProcess::StartProgramOnTerminal(
-      (root / "usr/bin/bramcfg").string(), package_root, {dir.path()}, std::chrono::seconds(10));
+  DoorProcess cfg =
+      DoorProcess::StartProgramOnTerminal((root / "usr/bin/bramcfg").string(), package_root,
+                                          {dir.path()}, std::chrono::seconds(10));
   ASSERT_TRUE(cfg.ReadUntilInOrder({"CONFIGURATION", "Drop", "File:"})) << Tail(cfg);
   cfg.Send(dir.PathOf("door.sys") + "\rPackaged BBS\rSysop\rName\r1\r");
   std::optional<DoorExit> set_up = cfg.WaitExit();
